@@ -1,0 +1,31 @@
+# Entry points for people and CI. Every target runs the setup step first.
+PRESET ?= debug
+JOBS ?= $(shell nproc)
+
+.PHONY: setup build play test asan tsan bench clean
+
+setup:
+	@./tools/setup.sh
+
+build: setup
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) -j $(JOBS)
+
+play: build
+	@./build/$(PRESET)/src/app/factile $(ARGS)
+
+test: build
+	@ctest --preset $(PRESET) -j $(JOBS)
+
+asan:
+	@$(MAKE) --no-print-directory test PRESET=asan
+
+tsan:
+	@$(MAKE) --no-print-directory test PRESET=tsan
+
+bench:
+	@$(MAKE) --no-print-directory build PRESET=release
+	@./build/release/bench/bench $(ARGS)
+
+clean:
+	@rm -rf build

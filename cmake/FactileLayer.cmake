@@ -1,0 +1,45 @@
+# Compiler flags shared by every target of the project.
+add_library(factile_options INTERFACE)
+target_compile_options(factile_options INTERFACE -Wall -Wextra -Wpedantic)
+if(FACTILE_WARNINGS_AS_ERRORS)
+  target_compile_options(factile_options INTERFACE -Werror)
+endif()
+if(FACTILE_SANITIZE STREQUAL "address")
+  target_compile_options(factile_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                         -fno-sanitize-recover=undefined)
+  target_link_options(factile_options INTERFACE -fsanitize=address,undefined)
+elseif(FACTILE_SANITIZE STREQUAL "thread")
+  target_compile_options(factile_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(factile_options INTERFACE -fsanitize=thread)
+endif()
+
+# factile_layer(name DEPS ...) builds src/<name>/**/*.cpp into the static library <name>.
+# Headers are included by their path under src/ ("library/storage/pref_storage.h").
+function(factile_layer name)
+  cmake_parse_arguments(LAYER "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${name}/*.cpp")
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+    target_link_libraries(${name} PUBLIC factile_options ${LAYER_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}/src")
+    target_link_libraries(${name} INTERFACE factile_options ${LAYER_DEPS})
+  endif()
+endfunction()
+
+# factile_tests(layer DEPS ...) builds tests/<layer>/**/*.cpp into <layer>_tests, run by CTest.
+function(factile_tests layer)
+  cmake_parse_arguments(TESTS "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${layer}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${layer}_tests ${sources})
+  target_include_directories(${layer}_tests PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+  target_link_libraries(${layer}_tests PRIVATE ${layer} test_support ${TESTS_DEPS} GTest::gtest
+                        GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${layer}_tests DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "FACTILE_ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets")
+endfunction()
