@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace Engine {
+
+// A picture that a backend has uploaded; ids are owned by the renderer that issued them.
+struct TextureId {
+    std::uint32_t value = 0;
+    constexpr bool IsValid() const { return value != 0; }
+    friend constexpr bool operator==(TextureId, TextureId) = default;
+};
+
+// A quad in canvas units with its four corners, for rotated or skewed pictures and glyphs.
+struct Quad {
+    Vec2 bottomLeft;
+    Vec2 topLeft;
+    Vec2 topRight;
+    Vec2 bottomRight;
+};
+
+// The drawing surface the views use. Coordinates are canvas units (1080 x 1920, origin
+// bottom-left, y up); a backend maps them to its pixels. A backend restores any state it
+// changes, so callers never see clipping or blend modes leak between draws.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    virtual void BeginFrame(Color clearColor) = 0;
+    virtual void EndFrame() = 0;
+
+    virtual void FillRect(const Rect& rect, Color color) = 0;
+    // Corner radius in canvas units; 0 draws a sharp rectangle.
+    virtual void FillRoundedRect(const Rect& rect, float cornerRadius, Color color) = 0;
+    // Draws the whole texture (or the source sub-rectangle, in texture pixels, when given)
+    // into the quad, multiplied by tint.
+    virtual void DrawTexture(TextureId texture, const Quad& destination, Color tint,
+                             const Rect* sourcePixels = nullptr) = 0;
+
+    // Clip rectangles nest; a pushed clip is intersected with the current one.
+    virtual void PushClip(const Rect& rect) = 0;
+    virtual void PopClip() = 0;
+
+    // Uploads RGBA8 pixels (row 0 at the top); returns an invalid id on failure.
+    virtual TextureId CreateTexture(int width, int height, const std::uint8_t* rgbaPixels) = 0;
+    virtual void DestroyTexture(TextureId texture) = 0;
+
+    // Size of the drawable in device pixels, for rasterizing pictures at their drawn size.
+    virtual float PixelsPerCanvasUnit() const = 0;
+};
+
+}  // namespace Engine
