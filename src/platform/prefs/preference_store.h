@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+// Raised when the preference database cannot be opened, is not ours, or a statement fails.
+// The message always names the database file.
+class PreferenceStoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The player's key-value preference store: integer and text entries in one SQLite database.
+// Every write is its own transaction and is durable when the call returns (WAL journal,
+// synchronous FULL). Keys and values are bound as parameters, never spliced into SQL.
+// A file that cannot be opened, or that is a database of someone else, is reported and left
+// untouched: it is never deleted or overwritten.
+class PreferenceStore {
+public:
+    // Opens (or creates, mode 0600) the database at `file`. Throws PreferenceStoreError.
+    explicit PreferenceStore(const std::filesystem::path& file);
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // The store of the running game: "prefs.sqlite" in the data directory, opened on first
+    // use. Throws PreferenceStoreError when it cannot be opened.
+    static PreferenceStore& Default();
+    // Closes the default store so the next Default() reopens it (tests point the data
+    // directory elsewhere, and restarts are simulated by reopening the real file).
+    static void ResetDefault();
+
+    // Reads with a fallback: an absent key, or an entry of the other kind, gives `fallback`.
+    std::int64_t GetInt(std::string_view key, std::int64_t fallback) const;
+    std::string GetString(std::string_view key, std::string_view fallback) const;
+    bool HasKey(std::string_view key) const;
+
+    // Each call is one durable transaction. An entry keeps one kind: writing an integer
+    // replaces a text stored under the same key, and the other way round.
+    void SetInt(std::string_view key, std::int64_t value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+
+    // Writes are durable when they return; Flush checkpoints the journal into the main file.
+    void Flush();
+
+    const std::filesystem::path& File() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;  // owned: the connection and its prepared statements
+};
+
+}  // namespace Platform
