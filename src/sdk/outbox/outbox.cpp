@@ -1,0 +1,78 @@
+#include "sdk/outbox/outbox.h"
+
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "platform/log.h"
+#include "platform/paths/data_directory.h"
+
+namespace Sdk {
+namespace {
+
+struct State {
+    std::mutex mutex;
+    bool recording = false;
+    std::map<std::string, std::vector<nlohmann::json>, std::less<>> recorded;
+    std::set<std::string, std::less<>> reportedFailures;
+};
+
+State& GetState() {
+    static State state;
+    return state;
+}
+
+}  // namespace
+
+void Outbox::Write(std::string_view service, const nlohmann::json& record) {
+    State& state = GetState();
+    const std::string line = record.dump();
+    std::lock_guard lock(state.mutex);
+    if (state.recording) {
+        state.recorded[std::string(service)].push_back(record);
+    }
+    std::filesystem::path file;
+    try {
+        const auto directory = Platform::DataDirectory::Path() / "outbox";
+        std::filesystem::create_directories(directory);
+        file = directory / (std::string(service) + ".jsonl");
+        std::ofstream out(file, std::ios::app);
+        out << line << '\n';
+        out.flush();
+        if (out) {
+            return;
+        }
+    } catch (const std::exception& error) {
+        file = error.what();
+    }
+    // One warning per service is enough to tell people; repeating it every event would drown
+    // the log.
+    if (state.reportedFailures.insert(std::string(service)).second) {
+        Platform::Log::Warning("[Outbox] Cannot write " + file.string());
+    }
+}
+
+void Outbox::SetRecording(bool on) {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    state.recording = on;
+    if (!on) {
+        state.recorded.clear();
+    }
+}
+
+std::vector<nlohmann::json> Outbox::Recorded(std::string_view service) {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    const auto found = state.recorded.find(service);
+    return found == state.recorded.end() ? std::vector<nlohmann::json>{} : found->second;
+}
+
+void Outbox::ClearRecorded() {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    state.recorded.clear();
+}
+
+}  // namespace Sdk
