@@ -14,9 +14,10 @@ int main(int argc, char** argv) {
         if (argument == "--assets" && i + 1 < argc) {
             root = argv[++i];
         } else if (argument == "--help") {
-            std::puts("usage: factile-lint [--assets <folder>]\n"
-                      "Checks every catalogue and string file under the assets folder (by default the\n"
-                      "one the game uses) and prints one line per problem.");
+            std::puts(
+                "usage: factile-lint [--assets <folder>]\n"
+                "Checks every catalogue and string file under the assets folder (by default the\n"
+                "one the game uses) and prints one line per problem.");
             return 0;
         } else {
             std::fprintf(stderr, "factile-lint: unknown argument '%s' (try --help)\n", argv[i]);

@@ -13,14 +13,17 @@
 namespace zib::content {
 namespace {
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 std::vector<std::string> SplitOnSpaces(const std::string& text) {
     std::vector<std::string> parts;
     std::size_t start = 0;
     while (true) {
         const std::size_t space = text.find(' ', start);
-        parts.push_back(text.substr(start, space == std::string::npos ? std::string::npos : space - start));
+        parts.push_back(
+            text.substr(start, space == std::string::npos ? std::string::npos : space - start));
         if (space == std::string::npos) {
             return parts;
         }
@@ -63,12 +66,14 @@ std::vector<ContentProblem> CatalogueChecker::Check(const models::GameData& data
     std::set<std::string> levelIds;
     for (const models::Pack& pack : data.packs) {
         if (!packIds.insert(pack.id).second) {
-            problems.push_back(Problem(pack.id, "", "the pack id is used twice", "unique pack ids"));
+            problems.push_back(
+                Problem(pack.id, "", "the pack id is used twice", "unique pack ids"));
         }
         // Saved progress is matched by level id, so an id may appear once in the whole file.
         auto claim = [&](const std::string& id) {
             if (!id.empty() && !levelIds.insert(id).second) {
-                problems.push_back(Problem(pack.id, id, "the level id is used twice in the catalogue",
+                problems.push_back(Problem(pack.id, id,
+                                           "the level id is used twice in the catalogue",
                                            "unique level ids"));
             }
         };
@@ -83,7 +88,8 @@ std::vector<ContentProblem> CatalogueChecker::Check(const models::GameData& data
     return problems;
 }
 
-void CatalogueChecker::CheckPack(const models::Pack& pack, std::vector<ContentProblem>& problems) const {
+void CatalogueChecker::CheckPack(const models::Pack& pack,
+                                 std::vector<ContentProblem>& problems) const {
     if (pack.id.empty()) {
         problems.push_back(Problem("", "", "a pack has no id", "a non-empty \"id\""));
     }
@@ -91,20 +97,22 @@ void CatalogueChecker::CheckPack(const models::Pack& pack, std::vector<ContentPr
         problems.push_back(Problem(pack.id, "", "the pack has no name", "a non-empty \"name\""));
     }
     if (!Platform::ParseHtmlColor(pack.color)) {
-        problems.push_back(Problem(pack.id, "", "the colour " + Quoted(pack.color) + " does not parse",
+        problems.push_back(Problem(pack.id, "",
+                                   "the colour " + Quoted(pack.color) + " does not parse",
                                    "#RRGGBB, #RRGGBBAA or a colour name"));
     }
     if (pack.levels.empty()) {
-        problems.push_back(Problem(pack.id, "", "the pack has no word level", "at least one word level"));
+        problems.push_back(
+            Problem(pack.id, "", "the pack has no word level", "at least one word level"));
     }
     // Bonus level k is played after word level 5(k+1); any more could never be reached.
     const std::size_t reachable = pack.levels.size() / 5;
     if (pack.bonus_levels.size() > reachable) {
-        problems.push_back(Problem(pack.id, "",
-                                   std::to_string(pack.bonus_levels.size()) + " bonus levels for " +
-                                       std::to_string(pack.levels.size()) + " word levels",
-                                   "at most " + std::to_string(reachable) +
-                                       " (one per five word levels)"));
+        problems.push_back(
+            Problem(pack.id, "",
+                    std::to_string(pack.bonus_levels.size()) + " bonus levels for " +
+                        std::to_string(pack.levels.size()) + " word levels",
+                    "at most " + std::to_string(reachable) + " (one per five word levels)"));
     }
     for (const auto& level : pack.levels) {
         CheckLevel(pack, level, problems);
@@ -120,7 +128,8 @@ void CatalogueChecker::CheckLevel(const models::Pack& pack, const models::Level&
         problems.push_back(Problem(pack.id, "", "a word level has no id", "a non-empty \"id\""));
     }
     if (level.answers.empty()) {
-        problems.push_back(Problem(pack.id, level.id, "the level has no answer", "at least one answer"));
+        problems.push_back(
+            Problem(pack.id, level.id, "the level has no answer", "at least one answer"));
     }
     const auto placeholders = FactPlaceholders::Scan(level.fact);
     const int count = static_cast<int>(level.answers.size());
@@ -136,23 +145,26 @@ void CatalogueChecker::CheckLevel(const models::Pack& pack, const models::Level&
     }
     CheckEmojis(pack, level, problems);
     if (level.details.empty()) {
-        problems.push_back(Problem(pack.id, level.id, "the level has no details", "a \"details\" text"));
+        problems.push_back(
+            Problem(pack.id, level.id, "the level has no details", "a \"details\" text"));
     }
     CheckSource(pack, level.id, level.source, problems);
 }
 
 void CatalogueChecker::CheckAnswer(const models::Pack& pack, const models::Level& level,
-                                   const std::string& answer, std::vector<ContentProblem>& problems) const {
+                                   const std::string& answer,
+                                   std::vector<ContentProblem>& problems) const {
     std::u32string characters;
     try {
         characters = Platform::Unicode::Decode(answer);
     } catch (const std::exception&) {
-        problems.push_back(Problem(pack.id, level.id, "the answer " + Quoted(answer) + " is not UTF-8",
-                                   "UTF-8 text"));
+        problems.push_back(Problem(pack.id, level.id,
+                                   "the answer " + Quoted(answer) + " is not UTF-8", "UTF-8 text"));
         return;
     }
     if (Platform::Unicode::ToUpper(answer) != answer) {
-        problems.push_back(Problem(pack.id, level.id, "the answer " + Quoted(answer) + " is not in upper case",
+        problems.push_back(Problem(pack.id, level.id,
+                                   "the answer " + Quoted(answer) + " is not in upper case",
                                    Quoted(Platform::Unicode::ToUpper(answer))));
     }
     int letters = 0;
@@ -171,15 +183,16 @@ void CatalogueChecker::CheckAnswer(const models::Pack& pack, const models::Level
         }
     }
     if (letters == 0) {
-        problems.push_back(Problem(pack.id, level.id, "the answer " + Quoted(answer) + " has no letter",
+        problems.push_back(Problem(pack.id, level.id,
+                                   "the answer " + Quoted(answer) + " has no letter",
                                    "at least one letter"));
     }
     if (letters > MAX_KEYBOARD_LETTERS) {
-        problems.push_back(Problem(pack.id, level.id,
-                                   "the answer " + Quoted(answer) + " has " + std::to_string(letters) +
-                                       " letters",
-                                   "at most " + std::to_string(MAX_KEYBOARD_LETTERS) +
-                                       " letters that are not spaces, apostrophes or hyphens"));
+        problems.push_back(
+            Problem(pack.id, level.id,
+                    "the answer " + Quoted(answer) + " has " + std::to_string(letters) + " letters",
+                    "at most " + std::to_string(MAX_KEYBOARD_LETTERS) +
+                        " letters that are not spaces, apostrophes or hyphens"));
     }
 }
 
@@ -194,8 +207,9 @@ void CatalogueChecker::CheckEmojis(const models::Pack& pack, const models::Level
     for (const auto& hint : level.emojis) {
         const auto names = SplitOnSpaces(hint);
         if (names.size() > static_cast<std::size_t>(MAX_EMOJIS_PER_HINT)) {
-            problems.push_back(Problem(pack.id, level.id, "the emoji hint " + Quoted(hint) + " has " +
-                                                              std::to_string(names.size()) + " names",
+            problems.push_back(Problem(pack.id, level.id,
+                                       "the emoji hint " + Quoted(hint) + " has " +
+                                           std::to_string(names.size()) + " names",
                                        "1 to " + std::to_string(MAX_EMOJIS_PER_HINT) +
                                            " emoji names separated by single spaces"));
         }
@@ -205,7 +219,8 @@ void CatalogueChecker::CheckEmojis(const models::Pack& pack, const models::Level
                                            "the emoji hint " + Quoted(hint) + " has an empty name",
                                            "emoji names separated by single spaces"));
             } else if (!_emojiExists(name)) {
-                problems.push_back(Problem(pack.id, level.id, "the emoji " + Quoted(name) + " is unknown",
+                problems.push_back(Problem(pack.id, level.id,
+                                           "the emoji " + Quoted(name) + " is unknown",
                                            "a name of the emoji table with an installed picture"));
             }
         }
@@ -218,9 +233,10 @@ void CatalogueChecker::CheckBonusLevel(const models::Pack& pack, const models::B
         problems.push_back(Problem(pack.id, "", "a bonus level has no id", "a non-empty \"id\""));
     }
     if (level.answer < 0 || level.answer > MAX_BONUS_ANSWER) {
-        problems.push_back(Problem(pack.id, level.id, "the answer " + std::to_string(level.answer) +
-                                                          " does not fit the number input",
-                                   "a whole number from 0 to " + std::to_string(MAX_BONUS_ANSWER)));
+        problems.push_back(
+            Problem(pack.id, level.id,
+                    "the answer " + std::to_string(level.answer) + " does not fit the number input",
+                    "a whole number from 0 to " + std::to_string(MAX_BONUS_ANSWER)));
     }
     const auto placeholders = FactPlaceholders::Scan(level.fact);
     if (!placeholders.AreInOrder(1)) {
@@ -230,29 +246,32 @@ void CatalogueChecker::CheckBonusLevel(const models::Pack& pack, const models::B
                                    "one {0} where the number belongs, and no other braces"));
     }
     if (level.details.empty()) {
-        problems.push_back(Problem(pack.id, level.id, "the level has no details", "a \"details\" text"));
+        problems.push_back(
+            Problem(pack.id, level.id, "the level has no details", "a \"details\" text"));
     }
     CheckSource(pack, level.id, level.source, problems);
 }
 
 void CatalogueChecker::CheckSource(const models::Pack& pack, const std::string& levelId,
-                                   const std::string& source, std::vector<ContentProblem>& problems) const {
+                                   const std::string& source,
+                                   std::vector<ContentProblem>& problems) const {
     const std::string expected = "a percent-encoded http or https address";
     if (source.empty()) {
         problems.push_back(Problem(pack.id, levelId, "the level has no source", expected));
         return;
     }
     if (!Platform::IsPercentEncoded(source)) {
-        problems.push_back(Problem(pack.id, levelId,
-                                   "the source " + Quoted(source) + " has characters that must be encoded",
-                                   expected));
+        problems.push_back(Problem(
+            pack.id, levelId,
+            "the source " + Quoted(source) + " has characters that must be encoded", expected));
         return;
     }
     const std::string address = Platform::PercentDecode(source);
     const bool web = address.starts_with("https://") || address.starts_with("http://");
     const auto host = address.find("://") + 3;
     if (!web || host >= address.size() || address[host] == '/') {
-        problems.push_back(Problem(pack.id, levelId, "the source decodes to " + Quoted(address), expected));
+        problems.push_back(
+            Problem(pack.id, levelId, "the source decodes to " + Quoted(address), expected));
     }
 }
 

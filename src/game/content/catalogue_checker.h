@@ -22,7 +22,8 @@ public:
 
     // Parses the text with the game's own reader; a text that does not parse is one problem.
     // Returns the parsed catalogue through `parsed` when it parses.
-    std::vector<ContentProblem> CheckText(std::string_view text, models::GameData* parsed = nullptr) const;
+    std::vector<ContentProblem> CheckText(std::string_view text,
+                                          models::GameData* parsed = nullptr) const;
     std::vector<ContentProblem> Check(const models::GameData& data) const;
 
     // At most this many playable letters fit on the keyboard (three rows of six).
@@ -34,14 +35,14 @@ private:
     void CheckPack(const models::Pack& pack, std::vector<ContentProblem>& problems) const;
     void CheckLevel(const models::Pack& pack, const models::Level& level,
                     std::vector<ContentProblem>& problems) const;
-    void CheckAnswer(const models::Pack& pack, const models::Level& level, const std::string& answer,
-                     std::vector<ContentProblem>& problems) const;
+    void CheckAnswer(const models::Pack& pack, const models::Level& level,
+                     const std::string& answer, std::vector<ContentProblem>& problems) const;
     void CheckEmojis(const models::Pack& pack, const models::Level& level,
                      std::vector<ContentProblem>& problems) const;
     void CheckBonusLevel(const models::Pack& pack, const models::BonusLevel& level,
                          std::vector<ContentProblem>& problems) const;
-    void CheckSource(const models::Pack& pack, const std::string& levelId, const std::string& source,
-                     std::vector<ContentProblem>& problems) const;
+    void CheckSource(const models::Pack& pack, const std::string& levelId,
+                     const std::string& source, std::vector<ContentProblem>& problems) const;
     ContentProblem Problem(const std::string& packId, const std::string& levelId, std::string what,
                            std::string expected) const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -41,7 +42,8 @@ std::string ContentChecker::Display(const std::filesystem::path& file) const {
 std::vector<ContentProblem> ContentChecker::CheckAll() const {
     std::vector<ContentProblem> problems;
     if (!std::filesystem::is_directory(_root)) {
-        problems.push_back({_root.string(), "", "", "the assets folder does not exist", "a folder with Datas/ and Localizations/"});
+        problems.push_back({_root.string(), "", "", "the assets folder does not exist",
+                            "a folder with Datas/ and Localizations/"});
         return problems;
     }
     CheckCatalogues(problems);
@@ -72,14 +74,16 @@ void ContentChecker::CheckCatalogues(std::vector<ContentProblem>& problems) cons
         }
     }
     if (files.empty()) {
-        problems.push_back({Display(datas), "", "", "no catalogue found", "Datas/<Language>/packs.json"});
+        problems.push_back(
+            {Display(datas), "", "", "no catalogue found", "Datas/<Language>/packs.json"});
     }
 
     std::map<std::string, std::vector<std::string>> packIdsByFile;
     for (const auto& file : Sorted(files)) {
         std::string text;
         if (!ReadFile(file, text)) {
-            problems.push_back({Display(file), "", "", "the file cannot be read", "a readable catalogue"});
+            problems.push_back(
+                {Display(file), "", "", "the file cannot be read", "a readable catalogue"});
             continue;
         }
         models::GameData data;
@@ -120,7 +124,8 @@ void ContentChecker::CheckStringFiles(std::vector<ContentProblem>& problems) con
         }
     }
     if (files.empty()) {
-        problems.push_back({Display(folder), "", "", "no string file found", "Localizations/<Language>.json"});
+        problems.push_back(
+            {Display(folder), "", "", "no string file found", "Localizations/<Language>.json"});
         return;
     }
 
@@ -128,12 +133,18 @@ void ContentChecker::CheckStringFiles(std::vector<ContentProblem>& problems) con
     for (const auto& file : Sorted(files)) {
         std::string text;
         if (!ReadFile(file, text)) {
-            problems.push_back({Display(file), "", "", "the file cannot be read", "a readable string file"});
+            problems.push_back(
+                {Display(file), "", "", "the file cannot be read", "a readable string file"});
             continue;
         }
-        auto& strings = stringsByFile[Display(file)];
+        std::optional<std::map<std::string, std::string>> strings;
         auto found = StringFileChecker(Display(file)).CheckText(text, &strings);
         problems.insert(problems.end(), found.begin(), found.end());
+        // A file that cannot be read has already said so; listing each of its keys as missing
+        // would only bury that line.
+        if (strings) {
+            stringsByFile[Display(file)] = std::move(*strings);
+        }
     }
 
     std::set<std::string> allKeys(GameStringKeys().begin(), GameStringKeys().end());

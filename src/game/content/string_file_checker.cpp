@@ -6,8 +6,8 @@ namespace zib::content {
 
 StringFileChecker::StringFileChecker(std::string file) : _file(std::move(file)) {}
 
-std::vector<ContentProblem> StringFileChecker::CheckText(std::string_view text,
-                                                         std::map<std::string, std::string>* strings) const {
+std::vector<ContentProblem> StringFileChecker::CheckText(
+    std::string_view text, std::optional<std::map<std::string, std::string>>* strings) const {
     std::vector<ContentProblem> problems;
     auto problem = [&](std::string what, std::string expected) {
         problems.push_back({_file, "", "", std::move(what), std::move(expected)});
@@ -20,7 +20,8 @@ std::vector<ContentProblem> StringFileChecker::CheckText(std::string_view text,
         return problems;
     }
     if (!json.is_object() || !json.contains("strings") || !json["strings"].is_array()) {
-        problem("the file has no \"strings\" array", "{\"strings\": [{\"key\": ..., \"value\": ...}]}");
+        problem("the file has no \"strings\" array",
+                "{\"strings\": [{\"key\": ..., \"value\": ...}]}");
         return problems;
     }
     std::map<std::string, std::string> seen;
@@ -38,7 +39,8 @@ std::vector<ContentProblem> StringFileChecker::CheckText(std::string_view text,
                     "each key once");
         }
         if (key.ends_with(".format") && value.find("{0}") == std::string::npos) {
-            problem("the value of \"" + key + "\" has no {0}", "a \"{0}\" where the caller's value goes");
+            problem("the value of \"" + key + "\" has no {0}",
+                    "a \"{0}\" where the caller's value goes");
         }
     }
     if (strings) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +16,11 @@ class StringFileChecker {
 public:
     explicit StringFileChecker(std::string file);
 
-    // Returns the problems; the keys and values that were read go to `strings`.
-    std::vector<ContentProblem> CheckText(std::string_view text,
-                                          std::map<std::string, std::string>* strings = nullptr) const;
+    // Returns the problems; when the file parses, the keys and values that were read go to
+    // `strings` (left empty otherwise).
+    std::vector<ContentProblem> CheckText(
+        std::string_view text,
+        std::optional<std::map<std::string, std::string>>* strings = nullptr) const;
 
 private:
     std::string _file;

@@ -22,8 +22,10 @@ protected:
     void SetUp() override {
         _project = std::filesystem::temp_directory_path() /
                    ("factile-content-" + std::to_string(std::random_device{}()));
-        Write("assets/Emojis/emojis.json", json{{"package", "@twemoji/svg"}, {"emojis", {{"cat", "1f408"}}}});
-        Write("node_modules/@twemoji/svg/1f408.svg", "<svg xmlns='http://www.w3.org/2000/svg'/>");
+        Write("assets/Emojis/emojis.json",
+              json{{"package", "@twemoji/svg"}, {"emojis", {{"cat", "1f408"}}}});
+        WriteText("node_modules/@twemoji/svg/1f408.svg",
+                  "<svg xmlns='http://www.w3.org/2000/svg'/>");
         for (const char* language : {"English", "French"}) {
             WriteCatalogue(language, {"pack_animals", "pack_sports"});
             WriteStrings(language, AllKeys());
@@ -34,17 +36,18 @@ protected:
     static std::map<std::string, std::string> AllKeys() {
         std::map<std::string, std::string> strings;
         for (auto key : zib::content::GameStringKeys()) {
-            strings[std::string(key)] = std::string(key).ends_with(".format") ? "Level {0}" : "Text";
+            strings[std::string(key)] =
+                std::string(key).ends_with(".format") ? "Level {0}" : "Text";
         }
         return strings;
     }
 
-    void Write(const std::string& path, const std::string& text) {
+    void WriteText(const std::string& path, const std::string& text) {
         const auto file = _project / path;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << text;
     }
-    void Write(const std::string& path, const json& value) { Write(path, value.dump(2)); }
+    void Write(const std::string& path, const json& value) { WriteText(path, value.dump(2)); }
 
     void WriteCatalogue(const std::string& language, const std::vector<std::string>& packIds) {
         json packs = json::array();
@@ -62,7 +65,8 @@ protected:
         }
         Write("assets/Datas/" + language + "/packs.json", json{{"packs", packs}});
     }
-    void WriteStrings(const std::string& language, const std::map<std::string, std::string>& strings) {
+    void WriteStrings(const std::string& language,
+                      const std::map<std::string, std::string>& strings) {
         json entries = json::array();
         for (const auto& [key, value] : strings) {
             entries.push_back({{"key", key}, {"value", value}});
@@ -81,20 +85,26 @@ protected:
     std::filesystem::path _project;
 };
 
-TEST_F(ContentFolder, ConsistentContentHasNoProblem) { EXPECT_THAT(Lines(), IsEmpty()); }
+TEST_F(ContentFolder, ConsistentContentHasNoProblem) {
+    EXPECT_THAT(Lines(), IsEmpty());
+}
 
 TEST_F(ContentFolder, PackMissingInOneLanguage) {
     WriteCatalogue("French", {"pack_animals"});
-    EXPECT_THAT(Lines(), ElementsAre("assets/Datas/French/packs.json: pack pack_sports: the pack is missing in "
-                                     "this language; expected the same pack ids in every language"));
+    EXPECT_THAT(
+        Lines(),
+        ElementsAre("assets/Datas/French/packs.json: pack pack_sports: the pack is missing in "
+                    "this language; expected the same pack ids in every language"));
 }
 
 TEST_F(ContentFolder, EmojiWithoutInstalledPictureIsUnknown) {
-    Write("assets/Emojis/emojis.json", json{{"package", "@twemoji/svg"}, {"emojis", {{"cat", "1f999"}}}});
+    Write("assets/Emojis/emojis.json",
+          json{{"package", "@twemoji/svg"}, {"emojis", {{"cat", "1f999"}}}});
     const auto lines = Lines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], "assets/Datas/English/packs.json: pack pack_animals: level pack_animals_1: the emoji "
-                        "\"cat\" is unknown; expected a name of the emoji table with an installed picture");
+    EXPECT_EQ(lines[0],
+              "assets/Datas/English/packs.json: pack pack_animals: level pack_animals_1: the emoji "
+              "\"cat\" is unknown; expected a name of the emoji table with an installed picture");
 }
 
 TEST_F(ContentFolder, StringFileProblems) {
@@ -102,23 +112,28 @@ TEST_F(ContentFolder, StringFileProblems) {
     french.erase("btn.see");
     french["lbl.level.format"] = "Niveau";
     WriteStrings("French", french);
-    Write("assets/Localizations/German.json", "{\"strings\": [{\"key\": \"btn.see\", \"value\": \"Sehen\"},"
-                                              " {\"key\": \"btn.see\", \"value\": \"Zeigen\"}");
-    EXPECT_THAT(Lines(),
-                ElementsAre("assets/Localizations/French.json: the value of \"lbl.level.format\" has no {0}; "
-                            "expected a \"{0}\" where the caller's value goes",
-                            testing::StartsWith("assets/Localizations/German.json: the file does not parse: "),
-                            "assets/Localizations/French.json: the key \"btn.see\" is missing; expected every "
-                            "key the game asks for, in every language"));
+    WriteText("assets/Localizations/German.json",
+              "{\"strings\": [{\"key\": \"btn.see\", \"value\": \"Sehen\"},"
+              " {\"key\": \"btn.see\", \"value\": \"Zeigen\"}");
+    EXPECT_THAT(
+        Lines(),
+        ElementsAre(
+            "assets/Localizations/French.json: the value of \"lbl.level.format\" has no {0}; "
+            "expected a \"{0}\" where the caller's value goes",
+            testing::StartsWith("assets/Localizations/German.json: the file does not parse: "),
+            "assets/Localizations/French.json: the key \"btn.see\" is missing; expected every "
+            "key the game asks for, in every language"));
 }
 
 TEST_F(ContentFolder, RepeatedKeyIsReported) {
     Write("assets/Localizations/English.json",
-          json{{"strings", json::array({{{"key", "btn.see"}, {"value", "See"}}, {{"key", "btn.see"}, {"value", "Look"}}})}});
+          json{{"strings", json::array({{{"key", "btn.see"}, {"value", "See"}},
+                                        {{"key", "btn.see"}, {"value", "Look"}}})}});
     const auto lines = Lines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], "assets/Localizations/English.json: the key \"btn.see\" is repeated (the localizer "
-                        "refuses the whole file); expected each key once");
+    EXPECT_EQ(lines[0],
+              "assets/Localizations/English.json: the key \"btn.see\" is repeated (the localizer "
+              "refuses the whole file); expected each key once");
 }
 
 }  // namespace
