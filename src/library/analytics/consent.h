@@ -10,4 +10,17 @@ constexpr bool IsCollectionAllowed(Consent consent) {
     return consent != Consent::Disagree;
 }
 
+// The consent an integer stands for, as other consent enumerations convert to this one:
+// Agree and Disagree are kept, anything else is Unknown.
+constexpr Consent ToConsent(int value) {
+    switch (value) {
+        case static_cast<int>(Consent::Disagree):
+            return Consent::Disagree;
+        case static_cast<int>(Consent::Agree):
+            return Consent::Agree;
+        default:
+            return Consent::Unknown;
+    }
+}
+
 }  // namespace Corvix::Analytics
