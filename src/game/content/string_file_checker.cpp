@@ -1,6 +1,6 @@
 #include "game/content/string_file_checker.h"
 
-#include <nlohmann/json.hpp>
+#include "library/localize/string_file_reader.h"
 
 namespace zib::content {
 
@@ -9,42 +9,30 @@ StringFileChecker::StringFileChecker(std::string file) : _file(std::move(file)) 
 std::vector<ContentProblem> StringFileChecker::CheckText(
     std::string_view text, std::optional<std::map<std::string, std::string>>* strings) const {
     std::vector<ContentProblem> problems;
-    auto problem = [&](std::string what, std::string expected) {
-        problems.push_back({_file, "", "", std::move(what), std::move(expected)});
-    };
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text);
-    } catch (const std::exception& error) {
-        problem(std::string("the file does not parse: ") + error.what(), "one JSON object");
+    // The localizer's own reader, so the checker refuses exactly what the game would refuse.
+    const auto report = Corvix::Localize::Internal::StringFileReader::Read(text);
+    for (std::string problem : report.problems) {
+        // The reader writes sentences; the checker's line adds "; expected ..." after them.
+        if (problem.ends_with('.')) {
+            problem.pop_back();
+        }
+        problems.push_back({_file, "", "", problem,
+                            "a string file the localizer loads: {\"strings\": [{\"key\": \"...\", "
+                            "\"value\": \"...\"}], each key once"});
+    }
+    if (!report.collection) {
         return problems;
     }
-    if (!json.is_object() || !json.contains("strings") || !json["strings"].is_array()) {
-        problem("the file has no \"strings\" array",
-                "{\"strings\": [{\"key\": ..., \"value\": ...}]}");
-        return problems;
-    }
-    std::map<std::string, std::string> seen;
-    for (const auto& entry : json["strings"]) {
-        if (!entry.is_object() || !entry.contains("key") || !entry["key"].is_string() ||
-            !entry.contains("value") || !entry["value"].is_string()) {
-            problem("an entry is not a pair of texts: " + entry.dump(),
-                    "{\"key\": \"...\", \"value\": \"...\"}");
-            continue;
-        }
-        const auto key = entry["key"].get<std::string>();
-        const auto value = entry["value"].get<std::string>();
-        if (!seen.emplace(key, value).second) {
-            problem("the key \"" + key + "\" is repeated (the localizer refuses the whole file)",
-                    "each key once");
-        }
+    std::map<std::string, std::string> read;
+    for (const auto& [key, value] : report.collection->strings) {
+        read.emplace(key, value);
         if (key.ends_with(".format") && value.find("{0}") == std::string::npos) {
-            problem("the value of \"" + key + "\" has no {0}",
-                    "a \"{0}\" where the caller's value goes");
+            problems.push_back({_file, "", "", "the value of \"" + key + "\" has no {0}",
+                                "a \"{0}\" where the caller's value goes"});
         }
     }
     if (strings) {
-        *strings = std::move(seen);
+        *strings = std::move(read);
     }
     return problems;
 }

@@ -120,7 +120,7 @@ TEST_F(ContentFolder, StringFileProblems) {
         ElementsAre(
             "assets/Localizations/French.json: the value of \"lbl.level.format\" has no {0}; "
             "expected a \"{0}\" where the caller's value goes",
-            testing::StartsWith("assets/Localizations/German.json: the file does not parse: "),
+            testing::StartsWith("assets/Localizations/German.json: The file is not valid JSON: "),
             "assets/Localizations/French.json: the key \"btn.see\" is missing; expected every "
             "key the game asks for, in every language"));
 }
@@ -132,8 +132,9 @@ TEST_F(ContentFolder, RepeatedKeyIsReported) {
     const auto lines = Lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0],
-              "assets/Localizations/English.json: the key \"btn.see\" is repeated (the localizer "
-              "refuses the whole file); expected each key once");
+              "assets/Localizations/English.json: Key 'btn.see' is repeated: strings[0] and "
+              "strings[1]; expected a string file the localizer loads: {\"strings\": [{\"key\": "
+              "\"...\", \"value\": \"...\"}], each key once");
 }
 
 }  // namespace
