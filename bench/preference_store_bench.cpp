@@ -85,7 +85,8 @@ void TemporaryFileFsyncRename(benchmark::State& state) {
     for (auto _ : state) {
         value[10] = static_cast<char>('0' + round++ % 10);
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd < 0 || ::write(fd, value.data(), value.size()) != static_cast<ssize_t>(value.size()) ||
+        if (fd < 0 ||
+            ::write(fd, value.data(), value.size()) != static_cast<ssize_t>(value.size()) ||
             ::fsync(fd) != 0 || ::close(fd) != 0 ||
             std::rename(temporary.c_str(), target.c_str()) != 0) {
             state.SkipWithError("the temporary-file write failed");
