@@ -313,6 +313,8 @@ bool PreferenceStore::HasKey(std::string_view key) const {
     return rc == SQLITE_ROW;
 }
 
+// Each write is a single statement outside any open transaction, so SQLite runs it as its own
+// transaction and, with synchronous FULL, syncs the journal before the call returns.
 void PreferenceStore::SetInt(std::string_view key, std::int64_t value) {
     sqlite3_stmt* statement = _impl->upsertInt.handle;
     StatementUse use(statement);
