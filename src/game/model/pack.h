@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "game/model/bonus_level.h"
 #include "game/model/level.h"
 #include "platform/text/html_color.h"
@@ -26,7 +24,5 @@ struct Pack {
     Platform::Rgba Color() const;
     int TotalLevels() const { return static_cast<int>(levels.size()); }
 };
-
-void from_json(const nlohmann::json& json, Pack& pack);
 
 }  // namespace zib::models
