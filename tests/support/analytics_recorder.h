@@ -34,6 +34,11 @@ public:
     const std::vector<Json>& Calls() const { return _calls; }
     void Clear() { _calls.clear(); }
 
+    static Json Currency(const char* flow, const std::string& currency, int amount,
+                         const std::string& itemType, const std::string& itemId) {
+        return {{flow, currency}, {"amount", amount}, {"itemType", itemType}, {"itemId", itemId}};
+    }
+
     static Json ToJson(const Corvix::Analytics::Value& value) {
         return std::visit([](const auto& v) { return Json(v); }, value.Get());
     }
@@ -61,18 +66,12 @@ private:
         void LogEarnVirtualCurrency(const std::string& currency, int amount,
                                     const std::string& itemType,
                                     const std::string& itemId) override {
-            _recorder._calls.push_back({{"earn", currency},
-                                        {"amount", amount},
-                                        {"itemType", itemType},
-                                        {"itemId", itemId}});
+            _recorder._calls.push_back(Currency("earn", currency, amount, itemType, itemId));
         }
         void LogSpendVirtualCurrency(const std::string& currency, int amount,
                                      const std::string& itemType,
                                      const std::string& itemId) override {
-            _recorder._calls.push_back({{"spend", currency},
-                                        {"amount", amount},
-                                        {"itemType", itemType},
-                                        {"itemId", itemId}});
+            _recorder._calls.push_back(Currency("spend", currency, amount, itemType, itemId));
         }
         void LogTutorialBegin() override { _recorder._calls.push_back({{"tutorial", "begin"}}); }
         void LogTutorialComplete() override {

@@ -19,6 +19,25 @@ void CatalogueReader::WrongType(const char* expected, const char* actual) const 
     throw nlohmann::json::type_error::create(302, message, nullptr);
 }
 
+namespace {
+
+// The texts that word levels and bonus levels share.
+template <typename Record>
+std::string* CommonText(Record& level, const std::string& key) {
+    if (key == "id") {
+        return &level.id;
+    }
+    if (key == "fact") {
+        return &level.fact;
+    }
+    if (key == "details") {
+        return &level.details;
+    }
+    return key == "source" ? &level.source : nullptr;
+}
+
+}  // namespace
+
 CatalogueReader::Field CatalogueReader::CurrentField() {
     Field field;
     auto text = [&](std::string& target) {
@@ -64,14 +83,8 @@ CatalogueReader::Field CatalogueReader::CurrentField() {
         }
         case Context::Level: {
             Level& level = _data.packs.back().levels.back();
-            if (_key == "id") {
-                text(level.id);
-            } else if (_key == "fact") {
-                text(level.fact);
-            } else if (_key == "details") {
-                text(level.details);
-            } else if (_key == "source") {
-                text(level.source);
+            if (std::string* common = CommonText(level, _key)) {
+                text(*common);
             } else if (_key == "answers") {
                 array(Context::Texts, &level.answers);
             } else if (_key == "emojis") {
@@ -81,14 +94,8 @@ CatalogueReader::Field CatalogueReader::CurrentField() {
         }
         case Context::BonusLevel: {
             BonusLevel& level = _data.packs.back().bonus_levels.back();
-            if (_key == "id") {
-                text(level.id);
-            } else if (_key == "fact") {
-                text(level.fact);
-            } else if (_key == "details") {
-                text(level.details);
-            } else if (_key == "source") {
-                text(level.source);
+            if (std::string* common = CommonText(level, _key)) {
+                text(*common);
             } else if (_key == "answer") {
                 field.kind = Kind::Number;
                 field.number = &level.answer;

@@ -175,56 +175,35 @@ std::vector<int> GameEngine::GetCountUselessLetters() const {
     return counts;
 }
 
-std::optional<std::string> GameEngine::GetLevelId() const {
+template <typename Read>
+std::optional<std::string> GameEngine::FromCurrentLevel(Read read) const {
     CheckLevelStarted();
     switch (_levelType) {
         case LevelType::Digit:
-            return _bonusLevel->id;
+            return read(*_bonusLevel);
         case LevelType::Word:
-            return _level->id;
+            return read(*_level);
         case LevelType::None:
             break;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> GameEngine::GetLevelId() const {
+    return FromCurrentLevel([](const auto& level) { return level.id; });
 }
 
 std::optional<std::string> GameEngine::GetLevelDetails() const {
-    CheckLevelStarted();
-    switch (_levelType) {
-        case LevelType::Digit:
-            return _bonusLevel->details;
-        case LevelType::Word:
-            return _level->details;
-        case LevelType::None:
-            break;
-    }
-    return std::nullopt;
+    return FromCurrentLevel([](const auto& level) { return level.details; });
 }
 
 std::optional<std::string> GameEngine::GetLevelSourceURL() const {
-    CheckLevelStarted();
-    switch (_levelType) {
-        case LevelType::Digit:
-            return Platform::PercentDecode(_bonusLevel->source);
-        case LevelType::Word:
-            return Platform::PercentDecode(_level->source);
-        case LevelType::None:
-            break;
-    }
-    return std::nullopt;
+    return FromCurrentLevel(
+        [](const auto& level) { return Platform::PercentDecode(level.source); });
 }
 
 std::string GameEngine::GetFact() const {
-    CheckLevelStarted();
-    switch (_levelType) {
-        case LevelType::Digit:
-            return _bonusLevel->fact;
-        case LevelType::Word:
-            return _level->fact;
-        case LevelType::None:
-            break;
-    }
-    return std::string();
+    return FromCurrentLevel([](const auto& level) { return level.fact; }).value_or(std::string());
 }
 
 const std::vector<std::string>& GameEngine::GetAnswers() const {

@@ -98,6 +98,9 @@ private:
 
     void CheckSetup() const;
     void CheckLevelStarted() const;
+    // A field of the bonus or word level in progress; absent when no level runs.
+    template <typename Read>
+    std::optional<std::string> FromCurrentLevel(Read read) const;
     std::vector<int> GetCountUselessLetters() const;
     std::string LevelLabel(int index) const;
     void MoveLetter(const Letter& letter);
