@@ -26,7 +26,11 @@ constexpr std::size_t kHeaderSize = 100;
 constexpr std::size_t kApplicationIdOffset = 68;
 
 std::string Quoted(const std::filesystem::path& file) {
-    return "'" + file.string() + "'";
+    // Appended piece by piece: "'" + text trips a false -Wrestrict alarm of GCC 12 at -O3.
+    std::string quoted(1, '\'');
+    quoted += file.string();
+    quoted += '\'';
+    return quoted;
 }
 
 struct Statement {

@@ -43,32 +43,48 @@ TEST(DeviceLanguage, NamesCodesWithOrWithoutRegion) {
     }
 }
 
-// Each test runs in its own process under CTest, so the cached system language is read here
-// for the first time, from the locale hint SDL honours before the system's own settings.
-TEST(DeviceLanguage, SystemLanguageIsTheFirstOneWeCanName) {
-    ::unsetenv("FACTILE_LANGUAGE");
-    ::setenv("SDL_PREFERRED_LOCALES", "tlh,de_AT,fr", 1);
+// The system language is read once per process. Every test that may be the first to read it
+// gives SDL the same preferred locales, through the hint SDL honours before the system's own
+// settings, so the cached value is the same whatever order the tests run in.
+class SystemLanguageTest : public testing::Test {
+protected:
+    SystemLanguageTest() {
+        ::unsetenv("FACTILE_LANGUAGE");
+        ::setenv("SDL_PREFERRED_LOCALES", "tlh,de_AT,fr", 1);
+    }
+    ~SystemLanguageTest() override {
+        DeviceLanguage::SetOverride("");
+        ::unsetenv("FACTILE_LANGUAGE");
+    }
+};
+
+TEST_F(SystemLanguageTest, IsTheFirstOneWeCanName) {
     EXPECT_EQ(DeviceLanguage::Name(), "German");
 }
 
-TEST(DeviceLanguage, OverrideThenEnvironmentReplaceTheSystem) {
-    ::setenv("SDL_PREFERRED_LOCALES", "fr", 1);
+TEST_F(SystemLanguageTest, OverrideThenEnvironmentReplaceIt) {
     ::setenv("FACTILE_LANGUAGE", "it", 1);
     EXPECT_EQ(DeviceLanguage::Name(), "Italian");
     DeviceLanguage::SetOverride("Spanish");
     EXPECT_EQ(DeviceLanguage::Name(), "Spanish");
-    DeviceLanguage::SetOverride("de");
-    EXPECT_EQ(DeviceLanguage::Name(), "German");
+    DeviceLanguage::SetOverride("fr_CA");
+    EXPECT_EQ(DeviceLanguage::Name(), "French");
     DeviceLanguage::SetOverride("");
     EXPECT_EQ(DeviceLanguage::Name(), "Italian");
     ::unsetenv("FACTILE_LANGUAGE");
-    EXPECT_EQ(DeviceLanguage::Name(), "French");
+    EXPECT_EQ(DeviceLanguage::Name(), "German");
 }
 
-TEST(DeviceLanguage, NothingKnownMeansEnglish) {
-    ::unsetenv("FACTILE_LANGUAGE");
-    ::setenv("SDL_PREFERRED_LOCALES", "tlh,xx", 1);
-    EXPECT_EQ(DeviceLanguage::Name(), "English");
+// A fresh process is needed to read the system language again: the "threadsafe" death-test
+// style runs the statement in a newly started copy of the test program.
+TEST_F(SystemLanguageTest, NothingKnownMeansEnglish) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::setenv("SDL_PREFERRED_LOCALES", "tlh,xx", 1);
+            std::exit(DeviceLanguage::Name() == "English" ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
