@@ -394,6 +394,25 @@ TEST_F(GameEngineStart, AnEmptyCatalogueHasNoPackAndNothingToPlay) {
     }
 }
 
+TEST_F(GameEngineStart, SelectingAPackFixesTheCurrentPack) {
+    EXPECT_EQ(engine.CurrentPack().id, "pack_animals");  // the first one until a choice
+    const Pack copy = PackWithId("pack_short");
+    engine.SelectPack(copy);  // a copy still selects the engine's own pack
+    EXPECT_EQ(&engine.CurrentPack(), &PackWithId("pack_short"));
+    engine.StartLevel();
+    EXPECT_EQ(engine.GetLevelId(), "short_0");
+    engine.SelectPack(PackWithId("pack_animals"));
+    EXPECT_EQ(engine.GetLevelType(), GameEngine::LevelType::None);
+
+    Pack unknown;
+    unknown.id = "pack_unknown";
+    EXPECT_THROW(engine.SelectPack(unknown), std::invalid_argument);
+    EXPECT_EQ(engine.CurrentPack().id, "pack_animals");
+    // A new catalogue forgets the choice, which belonged to the old records.
+    engine.Setup("English");
+    EXPECT_THROW(engine.StartLevel(), InvalidOperationError);
+}
+
 TEST_F(GameEngineStart, SetupReadsTheCatalogueOfTheLocalizersLocale) {
     for (const char* language : {"French", "English"}) {
         ModelTests::FixtureAssets both("both");
