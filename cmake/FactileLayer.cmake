@@ -40,6 +40,8 @@ function(factile_tests layer)
   target_include_directories(${layer}_tests PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(${layer}_tests PRIVATE ${layer} test_support ${TESTS_DEPS} GTest::gtest
                         GTest::gmock GTest::gtest_main)
+  # Each test is labelled with its layer, so a run can pick layers (ctest -L / -LE).
   gtest_discover_tests(${layer}_tests DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "FACTILE_ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets")
+                       PROPERTIES ENVIRONMENT "FACTILE_ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets"
+                                  LABELS ${layer})
 endfunction()
