@@ -1,5 +1,6 @@
 #include "library/advertise/ads.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace Corvix::Advertise {
@@ -14,7 +15,7 @@ void Ads::Initialize(std::unique_ptr<IAdEngine> engine, Consent consent,
                      const std::optional<Options>& options,
                      std::function<void(bool ready)> onComplete) {
     if (!engine) {
-        return;
+        throw std::invalid_argument("Ads::Initialize needs an engine: pass the engine to start.");
     }
     // A second engine replaces the first: its events stop reaching our listeners, and a late
     // start report from it is ignored below.

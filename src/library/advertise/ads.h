@@ -27,7 +27,7 @@ public:
 
     // Registers the engine (owned from now on), forwards its events, and starts it. When the
     // engine reports, the façade accepts operations exactly when it reported ready, then
-    // onComplete(ready) runs if given.
+    // onComplete(ready) runs if given. Throws std::invalid_argument without an engine.
     void Initialize(std::unique_ptr<IAdEngine> engine, Consent consent,
                     const std::optional<Options>& options,
                     std::function<void(bool ready)> onComplete);

@@ -193,6 +193,15 @@ TEST(AdsWithScriptedEngine, ReRaisesEverySixteenEngineEventsWithTheirArguments) 
                     "RewardedAdOpening", "RewardedAdUserRewarded 2.5 lives", "RewardedAdClosed"));
 }
 
+TEST(AdsWithScriptedEngine, InitializeWithoutAnEngineFailsLoudly) {
+    Ads ads;
+    EXPECT_THROW(ads.Initialize(nullptr, Consent::Agree, std::nullopt, nullptr),
+                 std::invalid_argument);
+    std::vector<bool> readiness;
+    UseEveryOperation(ads, readiness);
+    EXPECT_THAT(readiness, ElementsAre(false, false));
+}
+
 TEST(AdsWithScriptedEngine, ASecondEngineReplacesTheFirstOne) {
     Ads ads;
     auto first = std::make_unique<ScriptedEngine>();
