@@ -1,5 +1,6 @@
 #include "game/support/constants.h"
 
+#include "game/support/deployment_settings.h"
 #include "game/support/remote_config_keys.h"
 
 namespace zib::appendix {
@@ -23,6 +24,14 @@ const Constants::Key<std::string> Constants::SETTINGS_CONSENT_ADS_DATE{"settings
 const Constants::Key<std::string> Constants::SETTINGS_CONSENT_ANALYTICS_DATE{
     "settings.consent.analytics.date", "", false};
 const Constants::Key<int> Constants::COINS_KEY{"coins", INITIAL_COINS_VALUE, false};
+
+std::string Constants::ADS_APPLOVIN_SDK_KEY() {
+    return DeploymentSettings::Shipped().AdsAppLovinSdkKey().value_or("");
+}
+
+std::string Constants::ADS_REWARDED_AD_PID() {
+    return DeploymentSettings::Shipped().AdsRewardedAdPid().value_or("");
+}
 
 const std::map<std::string, Vantrel::Services::BoxedValue>& Constants::DefaultsRemoteConfig() {
     // Built on first use, after every constant it reads is initialized.

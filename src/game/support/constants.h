@@ -40,6 +40,11 @@ public:
     static const Key<std::string> SETTINGS_CONSENT_ANALYTICS_DATE;
     static const Key<int> COINS_KEY;
 
+    // The ad mediation SDK key and the rewarded ad unit, from the deployment settings
+    // shipped with the assets; empty when absent or not of their form (reported when read).
+    static std::string ADS_APPLOVIN_SDK_KEY();
+    static std::string ADS_REWARDED_AD_PID();
+
     // Each remote key with its local default, built once.
     static const std::map<std::string, Vantrel::Services::BoxedValue>& DefaultsRemoteConfig();
 };
