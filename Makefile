@@ -14,8 +14,11 @@ build: setup
 play: build
 	@./build/$(PRESET)/src/app/factile $(ARGS)
 
+# The default run also builds everything under ThreadSanitizer and runs the tests again there:
+# the analytics readiness check and the remote fetch finish on worker threads.
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
+	@if [ "$(PRESET)" = debug ]; then $(MAKE) --no-print-directory test PRESET=tsan; fi
 
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
