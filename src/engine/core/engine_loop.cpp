@@ -1,6 +1,8 @@
 #include "engine/core/engine_loop.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace Engine {
 
@@ -28,6 +30,14 @@ EngineLoop::~EngineLoop() {
 
 EngineLoop* EngineLoop::Current() {
     return currentLoop;
+}
+
+EngineLoop& EngineLoop::CurrentOrThrow(const char* caller) {
+    if (currentLoop == nullptr) {
+        throw std::logic_error(std::string(caller) +
+                               ": no engine loop is running; create an EngineLoop first.");
+    }
+    return *currentLoop;
 }
 
 void EngineLoop::Step() {

@@ -17,12 +17,7 @@ Input::Input(EngineLoop& loop) : _loop(loop) {
 Input::~Input() = default;
 
 Input& Input::Current() {
-    EngineLoop* loop = EngineLoop::Current();
-    if (loop == nullptr) {
-        throw std::logic_error(
-            "Input::Current: no engine loop is running; create an EngineLoop first.");
-    }
-    return loop->Service<Input>();
+    return EngineLoop::CurrentOrThrow("Input::Current").Service<Input>();
 }
 
 void Input::Push(InputEvent event) {
