@@ -135,6 +135,12 @@ bool Input::CanReceive(const Component* handler) const {
 }
 
 void Input::Down(const InputEvent& event) {
+    // A backend that lost a release (focus change) must not leave a control held down.
+    // It lets go without a click: nobody saw the finger lift over it.
+    if (auto it = _pointers.find(event.pointerId); it != _pointers.end()) {
+        it->second.clickable = false;
+        Up(InputEvent::PointerUp(it->second.data.position, event.pointerId));
+    }
     Pointer pointer;
     pointer.data = {event.pointerId, event.position, event.position, {0, 0}};
     Node* target = HitTest(event.position);
