@@ -52,6 +52,17 @@ void EngineLoop::Step(float deltaSeconds) {
 }
 
 void EngineLoop::RunFrame(float deltaSeconds) {
+    if (_inFrame) {
+        throw std::logic_error(
+            "EngineLoop::Step was called from inside a frame; wait for the next frame with a "
+            "routine (co_await NextFrame()) instead.");
+    }
+    // Cleared however the frame ends, so a frame that threw does not lock the loop.
+    struct FrameScope {
+        bool& flag;
+        explicit FrameScope(bool& f) : flag(f) { flag = true; }
+        ~FrameScope() { flag = false; }
+    } scope(_inFrame);
     ++_frame;
     _deltaTime = deltaSeconds;
     InputPhase();

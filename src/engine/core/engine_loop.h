@@ -106,6 +106,7 @@ private:
     float _deltaTime = 0.0f;  // seconds
     bool _layoutDirty = true;
     bool _drawDirty = true;
+    bool _inFrame = false;
 };
 
 }  // namespace Engine
