@@ -28,7 +28,13 @@ AppEventValue ToAppEventValue(const Value& value) {
 
 }  // namespace
 
-void FacebookAnalyticsEngine::Setup(Consent, InitializationCallback onInitializationComplete) {
+void FacebookAnalyticsEngine::Setup(Consent consent,
+                                    InitializationCallback onInitializationComplete) {
+    // The app is activated before the façade hears of the initialization and applies the
+    // consent, so the SDK's switches follow the player's choice from the start. Events stay
+    // held back until the façade has applied a consent.
+    FacebookSdk::SetAutoLogAppEventsEnabled(IsCollectionAllowed(consent));
+    FacebookSdk::SetAdvertiserIDCollectionEnabled(IsCollectionAllowed(consent));
     if (FacebookSdk::IsInitialized()) {
         FacebookSdk::ActivateApp();
         if (onInitializationComplete) {

@@ -34,7 +34,11 @@ FirebaseAnalyticsEngine::~FirebaseAnalyticsEngine() {
     WaitForDependencyCheck();
 }
 
-void FirebaseAnalyticsEngine::Setup(Consent, InitializationCallback onInitializationComplete) {
+void FirebaseAnalyticsEngine::Setup(Consent consent,
+                                    InitializationCallback onInitializationComplete) {
+    // The SDK collects by default, and the façade applies the consent only after this engine
+    // has turned ready on the worker: a refusal must already hold in between.
+    Sdk::Analytics::SetAnalyticsCollectionEnabled(IsCollectionAllowed(consent));
     _dependencyCheck = Sdk::App::CheckAndFixDependenciesAsync(
         [this, onInitializationComplete](Sdk::DependencyStatus status) {
             if (status != Sdk::DependencyStatus::Available) {

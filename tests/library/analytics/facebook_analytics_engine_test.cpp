@@ -37,6 +37,16 @@ TEST_F(FacebookAnalyticsEngineTest, SetupInitializesActivatesAndReports) {
     EXPECT_EQ(_reported.size(), 2u);
 }
 
+// The SDK activates the app as soon as it is initialized, before the façade hears of it and
+// applies the consent: a player who refused must not be announced by that activation.
+TEST_F(FacebookAnalyticsEngineTest, RefusalGivenAtSetupHoldsBackTheFirstActivation) {
+    _engine.Setup(Consent::Disagree, Record());
+    EXPECT_EQ(_reported, std::vector<std::string>{"facebook_analytics"});
+    EXPECT_FALSE(FacebookSdk::IsAutoLogAppEventsEnabled());
+    EXPECT_FALSE(FacebookSdk::IsAdvertiserIDCollectionEnabled());
+    EXPECT_TRUE(Facebook().empty());
+}
+
 TEST_F(FacebookAnalyticsEngineTest, SilentUntilAConsentIsApplied) {
     _engine.Setup(Consent::Agree, {});
     Sdk::Outbox::ClearRecorded();
