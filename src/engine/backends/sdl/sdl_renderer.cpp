@@ -1,0 +1,342 @@
+#include "engine/backends/sdl/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/render/corner_mask.h"
+#include "platform/log.h"
+
+namespace Engine {
+
+namespace {
+
+Uint8 ToByte(float channel) {
+    return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color ToSdl(Color c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+void SetDrawColor(SDL_Renderer* renderer, Color color) {
+    const SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+}
+
+void SetTextureTint(SDL_Texture* texture, Color color) {
+    const SDL_Color c = ToSdl(color);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+}
+
+constexpr int QuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
+    RefreshViewport();
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [id, entry] : _textures) {
+        SDL_DestroyTexture(entry.texture);
+    }
+    for (auto& [key, entry] : _corners) {
+        SDL_DestroyTexture(entry.texture);
+    }
+}
+
+void SdlRenderer::RefreshViewport() {
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(_renderer, &width, &height) != 0) {
+        Platform::Log::Warning(std::string("SDL_GetRendererOutputSize failed: ") + SDL_GetError());
+        return;
+    }
+    _viewport = CanvasViewport(width, height);
+}
+
+void SdlRenderer::BeginFrame(Color clearColor) {
+    RefreshViewport();
+    _clips.Clear();
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    // The bars outside the canvas take a darker shade of the background, so the canvas
+    // edge stays visible without a hard black frame.
+    const Color bars{clearColor.r * 0.8f, clearColor.g * 0.8f, clearColor.b * 0.8f, 1.0f};
+    const SDL_Color c = ToSdl(bars);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, 255);
+    SDL_RenderClear(_renderer);
+    const Rect canvas = _viewport.CanvasPixels();
+    const SDL_Color fill = ToSdl({clearColor.r, clearColor.g, clearColor.b, 1.0f});
+    SDL_SetRenderDrawColor(_renderer, fill.r, fill.g, fill.b, 255);
+    const SDL_FRect area{canvas.x, canvas.y, canvas.width, canvas.height};
+    SDL_RenderFillRectF(_renderer, &area);
+    ApplyClip();
+}
+
+void SdlRenderer::EndFrame() {
+    if (_clips.Depth() != 0) {
+        Platform::Log::Error(
+            "A frame ended with clips still pushed; pair every PushClip with PopClip.");
+        _clips.Clear();
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+}
+
+void SdlRenderer::ApplyClip() {
+    // Nothing is drawn into the letterbox bars, even without a clip of the caller's.
+    const Rect canvas{0, 0, CanvasViewport::CanvasWidth, CanvasViewport::CanvasHeight};
+    const std::optional<Rect> current = _clips.Current();
+    const Rect clip = current ? ClipStack::Intersect(*current, canvas) : canvas;
+    const Rect pixels = _viewport.CanvasRectToPixels(clip);
+    const int left = static_cast<int>(std::floor(pixels.x));
+    const int top = static_cast<int>(std::floor(pixels.y));
+    const int right = static_cast<int>(std::ceil(pixels.x + pixels.width));
+    const int bottom = static_cast<int>(std::ceil(pixels.y + pixels.height));
+    const SDL_Rect r{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    SDL_RenderSetClipRect(_renderer, &r);
+}
+
+void SdlRenderer::PushClip(const Rect& rect) {
+    _clips.Push(rect);
+    ApplyClip();
+}
+
+void SdlRenderer::PopClip() {
+    _clips.Pop();
+    ApplyClip();
+}
+
+SDL_Vertex SdlRenderer::Vertex(Vec2 canvas, Color color, float u, float v) const {
+    const Vec2 p = _viewport.CanvasToPixel(canvas);
+    return SDL_Vertex{{p.x, p.y}, ToSdl(color), {u, v}};
+}
+
+void SdlRenderer::FillRect(const Rect& rect, Color color) {
+    if (color.a <= 0.0f) {
+        return;
+    }
+    const Rect p = _viewport.CanvasRectToPixels(rect);
+    // Whole pixels, so neighbouring rectangles neither overlap nor leave a seam.
+    const float left = std::round(p.x);
+    const float top = std::round(p.y);
+    const SDL_FRect r{left, top, std::round(p.x + p.width) - left,
+                      std::round(p.y + p.height) - top};
+    SetDrawColor(_renderer, color);
+    SDL_RenderFillRectF(_renderer, &r);
+}
+
+void SdlRenderer::FillRoundedRect(const Rect& rect, float cornerRadius, Color color) {
+    if (color.a <= 0.0f) {
+        return;
+    }
+    const Rect p = _viewport.CanvasRectToPixels(rect);
+    const int left = static_cast<int>(std::lround(p.x));
+    const int top = static_cast<int>(std::lround(p.y));
+    const int width = static_cast<int>(std::lround(p.x + p.width)) - left;
+    const int height = static_cast<int>(std::lround(p.y + p.height)) - top;
+    const int radius = static_cast<int>(std::lround(cornerRadius * _viewport.Scale()));
+    DrawRoundedPixels(left, top, width, height, radius, 1.0f, color);
+}
+
+void SdlRenderer::FillSoftRoundedRect(const Rect& rect, float cornerRadius, float blur,
+                                      Color color) {
+    if (color.a <= 0.0f) {
+        return;
+    }
+    const Rect p = _viewport.CanvasRectToPixels(rect);
+    const int left = static_cast<int>(std::lround(p.x));
+    const int top = static_cast<int>(std::lround(p.y));
+    const int width = static_cast<int>(std::lround(p.x + p.width)) - left;
+    const int height = static_cast<int>(std::lround(p.y + p.height)) - top;
+    const float feather = std::max(1.0f, blur * _viewport.Scale());
+    // The blur reaches half its width inside the outline, which needs at least that much
+    // corner radius to stay continuous with the solid middle.
+    const int radius = std::max(static_cast<int>(std::lround(cornerRadius * _viewport.Scale())),
+                                static_cast<int>(std::ceil(feather * 0.5f)));
+    DrawRoundedPixels(left, top, width, height, radius, feather, color);
+}
+
+SDL_Texture* SdlRenderer::CornerTexture(int radius, float feather) {
+    const std::pair<int, int> key{radius, static_cast<int>(std::lround(feather * 4.0f))};
+    if (const auto found = _corners.find(key); found != _corners.end()) {
+        return found->second.texture;
+    }
+    const CornerMask mask(radius, feather);
+    const std::vector<std::uint8_t> rgba = mask.ToRgba();
+    SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32,
+                                             SDL_TEXTUREACCESS_STATIC, mask.Side(), mask.Side());
+    if (texture == nullptr) {
+        Platform::Log::Warning(std::string("Could not create a corner texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(texture, nullptr, rgba.data(), mask.Side() * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    _corners[key] = {texture, mask.Side(), mask.Side()};
+    return texture;
+}
+
+void SdlRenderer::DrawRoundedPixels(int x, int y, int width, int height, int radius, float feather,
+                                    Color color) {
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    radius = std::clamp(radius, 0, std::min(width, height) / 2);
+    SDL_Texture* corner = radius > 0 ? CornerTexture(radius, feather) : nullptr;
+    if (corner == nullptr) {
+        SetDrawColor(_renderer, color);
+        const SDL_Rect r{x, y, width, height};
+        SDL_RenderFillRect(_renderer, &r);
+        return;
+    }
+    const int n = CornerMask(radius, feather).Size();
+    SetTextureTint(corner, color);
+    const SDL_Rect cornerSource{0, 0, n, n};
+    const SDL_Rect rowSource{n, 0, 1, n};     // one column: the coverage across a top edge
+    const SDL_Rect columnSource{0, n, n, 1};  // one row: the coverage across a left edge
+    const int innerLeft = x + radius;
+    const int innerTop = y + radius;
+    const int innerRight = x + width - radius;
+    const int innerBottom = y + height - radius;
+    const int innerWidth = innerRight - innerLeft;
+    const int innerHeight = innerBottom - innerTop;
+    const auto flip = [](bool horizontal, bool vertical) {
+        return static_cast<SDL_RendererFlip>((horizontal ? SDL_FLIP_HORIZONTAL : 0) |
+                                             (vertical ? SDL_FLIP_VERTICAL : 0));
+    };
+    const auto copy = [&](const SDL_Rect& source, SDL_Rect destination, SDL_RendererFlip flips) {
+        if (destination.w > 0 && destination.h > 0) {
+            SDL_RenderCopyEx(_renderer, corner, &source, &destination, 0.0, nullptr, flips);
+        }
+    };
+    copy(cornerSource, {innerLeft - n, innerTop - n, n, n}, flip(false, false));
+    copy(cornerSource, {innerRight, innerTop - n, n, n}, flip(true, false));
+    copy(cornerSource, {innerLeft - n, innerBottom, n, n}, flip(false, true));
+    copy(cornerSource, {innerRight, innerBottom, n, n}, flip(true, true));
+    copy(rowSource, {innerLeft, innerTop - n, innerWidth, n}, flip(false, false));
+    copy(rowSource, {innerLeft, innerBottom, innerWidth, n}, flip(false, true));
+    copy(columnSource, {innerLeft - n, innerTop, n, innerHeight}, flip(false, false));
+    copy(columnSource, {innerRight, innerTop, n, innerHeight}, flip(true, false));
+    if (innerWidth > 0 && innerHeight > 0) {
+        SetDrawColor(_renderer, color);
+        const SDL_Rect middle{innerLeft, innerTop, innerWidth, innerHeight};
+        SDL_RenderFillRect(_renderer, &middle);
+    }
+}
+
+void SdlRenderer::FillQuad(const Quad& quad, Color color) {
+    if (color.a <= 0.0f) {
+        return;
+    }
+    if (quad.IsAxisAligned()) {
+        FillRect({quad.bottomLeft.x, quad.bottomLeft.y, quad.bottomRight.x - quad.bottomLeft.x,
+                  quad.topLeft.y - quad.bottomLeft.y},
+                 color);
+        return;
+    }
+    const SDL_Vertex vertices[4] = {
+        Vertex(quad.bottomLeft, color, 0, 0), Vertex(quad.topLeft, color, 0, 0),
+        Vertex(quad.topRight, color, 0, 0), Vertex(quad.bottomRight, color, 0, 0)};
+    SDL_RenderGeometry(_renderer, nullptr, vertices, 4, QuadIndices, 6);
+}
+
+void SdlRenderer::DrawTexture(TextureId texture, const Quad& destination, Color tint,
+                              const Rect* sourcePixels) {
+    const auto found = _textures.find(texture.value);
+    if (found == _textures.end() || tint.a <= 0.0f) {
+        return;
+    }
+    const Texture& entry = found->second;
+    const Rect source = sourcePixels ? *sourcePixels
+                                     : Rect{0, 0, static_cast<float>(entry.width),
+                                            static_cast<float>(entry.height)};
+    if (destination.IsAxisAligned()) {
+        const Vec2 topLeft = _viewport.CanvasToPixel(destination.topLeft);
+        const Vec2 bottomRight = _viewport.CanvasToPixel(destination.bottomRight);
+        const SDL_FRect target{topLeft.x, topLeft.y, bottomRight.x - topLeft.x,
+                               bottomRight.y - topLeft.y};
+        const SDL_Rect from{static_cast<int>(source.x), static_cast<int>(source.y),
+                            static_cast<int>(source.width), static_cast<int>(source.height)};
+        SetTextureTint(entry.texture, tint);
+        SDL_RenderCopyF(_renderer, entry.texture, &from, &target);
+        return;
+    }
+    TexturedQuad quad{destination, source, tint};
+    DrawTexturedQuads(texture, std::span<const TexturedQuad>(&quad, 1));
+}
+
+void SdlRenderer::DrawTexturedQuads(TextureId texture, std::span<const TexturedQuad> quads) {
+    const auto found = _textures.find(texture.value);
+    if (found == _textures.end() || quads.empty()) {
+        return;
+    }
+    const Texture& entry = found->second;
+    const float inverseWidth = 1.0f / static_cast<float>(entry.width);
+    const float inverseHeight = 1.0f / static_cast<float>(entry.height);
+    _vertices.clear();
+    _indices.clear();
+    for (const TexturedQuad& quad : quads) {
+        const float u0 = quad.sourcePixels.x * inverseWidth;
+        const float v0 = quad.sourcePixels.y * inverseHeight;
+        const float u1 = (quad.sourcePixels.x + quad.sourcePixels.width) * inverseWidth;
+        const float v1 = (quad.sourcePixels.y + quad.sourcePixels.height) * inverseHeight;
+        const int base = static_cast<int>(_vertices.size());
+        _vertices.push_back(Vertex(quad.destination.bottomLeft, quad.color, u0, v1));
+        _vertices.push_back(Vertex(quad.destination.topLeft, quad.color, u0, v0));
+        _vertices.push_back(Vertex(quad.destination.topRight, quad.color, u1, v0));
+        _vertices.push_back(Vertex(quad.destination.bottomRight, quad.color, u1, v1));
+        for (const int index : QuadIndices) {
+            _indices.push_back(base + index);
+        }
+    }
+    SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(entry.texture, 255);
+    SDL_RenderGeometry(_renderer, entry.texture, _vertices.data(),
+                       static_cast<int>(_vertices.size()), _indices.data(),
+                       static_cast<int>(_indices.size()));
+}
+
+TextureId SdlRenderer::CreateTexture(int width, int height, const std::uint8_t* rgbaPixels) {
+    if (width <= 0 || height <= 0) {
+        return {};
+    }
+    SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32,
+                                             SDL_TEXTUREACCESS_STATIC, width, height);
+    if (texture == nullptr) {
+        Platform::Log::Warning(std::string("Could not create a texture: ") + SDL_GetError());
+        return {};
+    }
+    if (rgbaPixels != nullptr) {
+        SDL_UpdateTexture(texture, nullptr, rgbaPixels, width * 4);
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    const TextureId id{_nextTexture++};
+    _textures[id.value] = {texture, width, height};
+    return id;
+}
+
+bool SdlRenderer::UpdateTexture(TextureId texture, int x, int y, int width, int height,
+                                const std::uint8_t* rgbaPixels) {
+    const auto found = _textures.find(texture.value);
+    if (found == _textures.end() || x < 0 || y < 0 || width <= 0 || height <= 0 ||
+        x + width > found->second.width || y + height > found->second.height) {
+        return false;
+    }
+    const SDL_Rect area{x, y, width, height};
+    return SDL_UpdateTexture(found->second.texture, &area, rgbaPixels, width * 4) == 0;
+}
+
+void SdlRenderer::DestroyTexture(TextureId texture) {
+    const auto found = _textures.find(texture.value);
+    if (found != _textures.end()) {
+        SDL_DestroyTexture(found->second.texture);
+        _textures.erase(found);
+    }
+}
+
+}  // namespace Engine

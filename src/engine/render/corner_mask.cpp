@@ -1,0 +1,42 @@
+#include "engine/render/corner_mask.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+CornerMask::CornerMask(int radiusPixels, float featherPixels) {
+    const float radius = static_cast<float>(std::max(radiusPixels, 0));
+    const float feather = std::max(featherPixels, 0.5f);
+    _size = static_cast<int>(std::ceil(radius + feather * 0.5f));
+    const int side = Side();
+    _alpha.resize(static_cast<std::size_t>(side * side));
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            // Distance from the pixel's centre to the circle centre; the last column and row
+            // lie on the centre lines, so only one axis counts there.
+            const float dx =
+                std::max(0.0f, static_cast<float>(_size) - (static_cast<float>(x) + 0.5f));
+            const float dy =
+                std::max(0.0f, static_cast<float>(_size) - (static_cast<float>(y) + 0.5f));
+            const float distance = std::sqrt(dx * dx + dy * dy);
+            const float coverage =
+                std::clamp((radius + feather * 0.5f - distance) / feather, 0.0f, 1.0f);
+            _alpha[static_cast<std::size_t>(y * side + x)] =
+                static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
+        }
+    }
+}
+
+std::vector<std::uint8_t> CornerMask::ToRgba() const {
+    std::vector<std::uint8_t> rgba(_alpha.size() * 4);
+    for (std::size_t i = 0; i < _alpha.size(); ++i) {
+        rgba[i * 4 + 0] = 255;
+        rgba[i * 4 + 1] = 255;
+        rgba[i * 4 + 2] = 255;
+        rgba[i * 4 + 3] = _alpha[i];
+    }
+    return rgba;
+}
+
+}  // namespace Engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace Engine {
+
+// Coverage of the top-left quarter of a rounded rectangle, used by the pixel backends to
+// draw anti-aliased corners and soft shadows from one cached texture per size.
+//
+// The mask is (Size() + 1) pixels square. The corner's circle centre sits at the
+// bottom-right pixel; the last column and the last row hold the coverage of a straight edge
+// (distance measured along one axis only), so the sides of the rectangle are drawn by
+// stretching them. Coverage falls from 1 to 0 over `feather` pixels centred on the outline:
+// 1 pixel gives a crisp anti-aliased edge, more gives a blur.
+class CornerMask {
+public:
+    CornerMask(int radiusPixels, float featherPixels);
+
+    int Size() const { return _size; }  // pixels from the circle centre to the mask's edge
+    int Side() const { return _size + 1; }
+    // Alpha in [0, 255] at column x, row y (row 0 at the top).
+    std::uint8_t At(int x, int y) const { return _alpha[static_cast<std::size_t>(y * Side() + x)]; }
+    // White RGBA8 pixels carrying the coverage in alpha, ready for a texture.
+    std::vector<std::uint8_t> ToRgba() const;
+
+private:
+    int _size;
+    std::vector<std::uint8_t> _alpha;
+};
+
+}  // namespace Engine
