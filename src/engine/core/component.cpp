@@ -4,8 +4,8 @@
 
 namespace Engine {
 
-RectTransform& Component::Rect() const {
-    return _node->Rect();
+RectTransform& Component::Transform() const {
+    return _node->Transform();
 }
 
 EngineLoop& Component::Loop() const {

@@ -18,7 +18,7 @@ public:
     virtual ~Component() = default;
 
     Node& GetNode() const { return *_node; }
-    RectTransform& Rect() const;
+    RectTransform& Transform() const;
     EngineLoop& Loop() const;
 
     bool IsEnabled() const { return _enabled; }

@@ -11,8 +11,8 @@ EngineLoop* currentLoop = nullptr;
 EngineLoop::EngineLoop(double stepSeconds) : _clock(stepSeconds) {
     _root = std::make_unique<Node>(Node::Key{}, *this, "Root");
     // The root is the canvas itself: origin bottom-left, so world space is canvas units.
-    _root->Rect().SetPivot({0.0f, 0.0f});
-    _root->Rect().Stretch();
+    _root->Transform().SetPivot({0.0f, 0.0f});
+    _root->Transform().Stretch();
     _previousCurrent = currentLoop;
     currentLoop = this;
 }
@@ -54,6 +54,7 @@ void EngineLoop::RunFrame(float deltaSeconds) {
     LayoutPhase();
     _layoutDirty = false;
     DrawPhase();
+    _drawDirty = false;
 }
 
 void EngineLoop::RunFrames(std::uint64_t frames) {

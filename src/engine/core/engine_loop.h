@@ -2,6 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -9,6 +13,13 @@
 #include "engine/core/node.h"
 
 namespace Engine {
+
+// A per-loop part of the engine (tweens, routines, input, scenes). Made on first use, it lives
+// as long as its loop, and outlives the node tree's teardown so it can hear about it.
+class LoopService {
+public:
+    virtual ~LoopService() = default;
+};
 
 // Runs the node tree one frame at a time, in this order: input, Start and Update, routines,
 // tweens, particles, end-of-frame routines, deferred destroys, layout, draw. The loop owns
@@ -27,6 +38,17 @@ public:
 
     Node& Root() { return *_root; }
 
+    // The loop's single T, made on first use with T(EngineLoop&).
+    template <typename T>
+    T& Service() {
+        static_assert(std::is_base_of_v<LoopService, T>, "Service<T> takes a LoopService type.");
+        auto& slot = _services[std::type_index(typeid(T))];
+        if (!slot) {
+            slot = std::make_unique<T>(*this);
+        }
+        return static_cast<T&>(*slot);
+    }
+
     // One frame of the fixed step.
     void Step();
     // One frame lasting `deltaSeconds` (a real-time backend passes what it measured); the
@@ -43,6 +65,9 @@ public:
 
     void MarkLayoutDirty() { _layoutDirty = true; }
     bool IsLayoutDirty() const { return _layoutDirty; }
+    // Something visible changed since the last draw phase; a backend may skip a clean frame.
+    void MarkDrawDirty() { _drawDirty = true; }
+    bool IsDrawDirty() const { return _drawDirty; }
 
     // Phases filled by other parts of the engine, raised at their place in the frame.
     Event<void()> InputPhase;
@@ -69,13 +94,15 @@ private:
     void NodeDestroyed(Node& node) { NodeDestroyedEvent(node); }
 
     FixedStepClock _clock;
-    std::unique_ptr<Node> _root;
+    std::unordered_map<std::type_index, std::unique_ptr<LoopService>> _services;
+    std::unique_ptr<Node> _root;       // torn down before the services
     std::vector<Node*> _destroyQueue;  // not owned; each pending node lives until the phase
     EngineLoop* _previousCurrent = nullptr;
     std::uint64_t _frame = 0;
     double _time = 0.0;       // seconds
     float _deltaTime = 0.0f;  // seconds
     bool _layoutDirty = true;
+    bool _drawDirty = true;
 };
 
 }  // namespace Engine

@@ -30,8 +30,8 @@ public:
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     EngineLoop& Loop() const { return *_loop; }
-    RectTransform& Rect() { return _rect; }
-    const RectTransform& Rect() const { return _rect; }
+    RectTransform& Transform() { return _rect; }
+    const RectTransform& Transform() const { return _rect; }
 
     // Children, in drawing order: a later child is drawn on top of an earlier one.
     Node* Parent() const { return _parent; }

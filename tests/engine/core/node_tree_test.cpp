@@ -24,7 +24,7 @@ struct Marker : Engine::Component {
 // A template is a function that builds a subtree under a parent and returns its root.
 Engine::Node& MakeCard(Engine::Node& parent, const std::string& name, int value) {
     Engine::Node& card = parent.AddChild(name);
-    card.Rect().SetSize({200, 300});
+    card.Transform().SetSize({200, 300});
     card.AddChild("Title").AddComponent<Marker>(value);
     card.AddChild("Icon");
     return card;
@@ -74,21 +74,21 @@ TEST(NodeTree, ReordersSiblingsForDrawing) {
 TEST(NodeTree, ReparentingKeepsTheWorldPositionWhenAsked) {
     Engine::EngineLoop loop;
     Engine::Node& left = loop.Root().AddChild("left");
-    left.Rect().SetAnchoredPosition({-200, 0});
+    left.Transform().SetAnchoredPosition({-200, 0});
     Engine::Node& right = loop.Root().AddChild("right");
-    right.Rect().SetAnchoredPosition({300, 100});
-    right.Rect().SetLocalScale({2, 2});
+    right.Transform().SetAnchoredPosition({300, 100});
+    right.Transform().SetLocalScale({2, 2});
     Engine::Node& tile = left.AddChild("tile");
-    tile.Rect().SetAnchoredPosition({10, 20});
-    const Engine::Vec3 before = tile.Rect().WorldPosition();
+    tile.Transform().SetAnchoredPosition({10, 20});
+    const Engine::Vec3 before = tile.Transform().WorldPosition();
 
     tile.SetParent(right, /*keepWorldPosition=*/true);
     EXPECT_EQ(tile.Parent(), &right);
-    EXPECT_NEAR(tile.Rect().WorldPosition().x, before.x, 1e-3);
-    EXPECT_NEAR(tile.Rect().WorldPosition().y, before.y, 1e-3);
+    EXPECT_NEAR(tile.Transform().WorldPosition().x, before.x, 1e-3);
+    EXPECT_NEAR(tile.Transform().WorldPosition().y, before.y, 1e-3);
 
     tile.SetParent(left);
-    EXPECT_EQ(tile.Rect().AnchoredPosition(), (Engine::Vec2{-245, -40}));
+    EXPECT_EQ(tile.Transform().AnchoredPosition(), (Engine::Vec2{-245, -40}));
     EXPECT_EQ(ChildNames(right), std::vector<std::string>{});
 }
 
