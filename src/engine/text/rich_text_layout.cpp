@@ -24,9 +24,13 @@ bool Contains(const Quad& q, Vec2 p) {
 
 RichTextLayout RichTextLayout::Build(std::string_view markup, const FontMetrics& metrics,
                                      const RichTextSettings& settings) {
+    return Build(RichTextMarkup::Parse(markup), metrics, settings);
+}
+
+RichTextLayout RichTextLayout::Build(const MarkupText& parsed, const FontMetrics& metrics,
+                                     const RichTextSettings& settings) {
     RichTextLayout layout;
     layout._settings = settings;
-    const MarkupText parsed = RichTextMarkup::Parse(markup);
     const float size = settings.fontSize;
     layout._ascent = metrics.Ascent(size);
     layout._descent = metrics.Descent(size);

@@ -71,6 +71,8 @@ class RichTextLayout {
 public:
     static RichTextLayout Build(std::string_view markup, const FontMetrics& metrics,
                                 const RichTextSettings& settings);
+    static RichTextLayout Build(const MarkupText& text, const FontMetrics& metrics,
+                                const RichTextSettings& settings);
 
     const std::vector<CharacterInfo>& Characters() const { return _characters; }
     const std::vector<LineInfo>& Lines() const { return _lines; }

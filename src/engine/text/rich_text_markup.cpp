@@ -139,4 +139,13 @@ MarkupText RichTextMarkup::Parse(std::string_view markup) {
     return result;
 }
 
+MarkupText RichTextMarkup::Plain(std::string_view text, bool bold) {
+    MarkupText result;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        result.characters.push_back({DecodeOne(text, pos), -1, bold, -1});
+    }
+    return result;
+}
+
 }  // namespace Engine

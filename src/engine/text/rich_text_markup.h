@@ -28,6 +28,8 @@ public:
     static constexpr char32_t SpriteCodePoint = 0xFFFC;
 
     static MarkupText Parse(std::string_view markup);
+    // The text as it is, with no tags read (labels that are not rich text).
+    static MarkupText Plain(std::string_view text, bool bold = false);
 };
 
 }  // namespace Engine

@@ -41,7 +41,7 @@ void HeadlessRenderer::EndFrame() {
 void HeadlessRenderer::Record(CallKind kind, const Rect& bounds, Color color, TextureId texture,
                               int quadCount) {
     if (_recording) {
-        _calls.push_back({kind, bounds, color, texture, quadCount});
+        _calls.push_back({kind, bounds, color, texture, quadCount, _clips.Current()});
     }
 }
 

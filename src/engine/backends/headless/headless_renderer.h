@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/render/clip_stack.h"
@@ -28,6 +29,7 @@ public:
         Color color;  // fill colour or tint (the first quad's colour for batches)
         TextureId texture;
         int quadCount = 1;
+        std::optional<Rect> clip;  // the clip in force when the call was made
     };
 
     struct Counts {
