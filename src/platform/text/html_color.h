@@ -14,8 +14,8 @@ struct Rgba {
     friend constexpr bool operator==(Rgba, Rgba) = default;
 };
 
-// Parses "#RGB", "#RRGGBB", "#RRGGBBAA" and the usual HTML colour names ("red", "orange",
-// case-insensitive). Absent when the text is none of these.
+// Parses "#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA" and the 148 CSS colour names plus
+// "transparent" ("red", "Orange": case-insensitive). Absent when the text is none of these.
 std::optional<Rgba> ParseHtmlColor(std::string_view text);
 
 }  // namespace Platform

@@ -13,7 +13,9 @@ public:
     static std::string ToNfc(std::string_view text);
     // True when the code point's general category is Mn (non-spacing mark).
     static bool IsNonSpacingMark(char32_t codePoint);
-    // Full Unicode upper case ("élan" gives "ÉLAN"), the same in every culture.
+    // Upper case over all of Unicode ("élan" gives "ÉLAN"), the same in every culture (no
+    // Turkish dotted I). One code point maps to one, so a word keeps its letter count: "ß"
+    // stays "ß".
     static std::string ToUpper(std::string_view text);
     static std::string ToLower(std::string_view text);
     // Case-insensitive comparison under invariant rules (case folding).

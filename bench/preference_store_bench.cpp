@@ -1,0 +1,100 @@
+// One durable save of a level in progress (about 2 KB of JSON): through the SQLite preference
+// store, against the usual "write a temporary file, fsync, rename" of many games. Both write
+// into the same folder of the data directory, so they meet the same disk.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/paths/data_directory.h"
+#include "platform/prefs/preference_store.h"
+
+namespace {
+
+std::string ProgressionJson() {
+    nlohmann::json letters = nlohmann::json::array();
+    for (int i = 0; letters.dump().size() < 1900; ++i) {
+        letters.push_back({{"Character", std::string(1, static_cast<char>('A' + i % 26))},
+                           {"IndexInKeyboard", i},
+                           {"IndexInWord", i % 7 - 1},
+                           {"IndexWord", i % 3},
+                           {"IsJokerLetter", i % 5 == 0}});
+    }
+    return nlohmann::json{{"level", 12}, {"letters", letters}}.dump();
+}
+
+// A fresh folder under the data directory, removed when the benchmark ends.
+class BenchFolder {
+public:
+    explicit BenchFolder(const std::string& name)
+        : _path(Platform::DataDirectory::Path() / "bench" / name) {
+        std::filesystem::remove_all(_path);
+        std::filesystem::create_directories(_path);
+    }
+    ~BenchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+void PreferenceStoreSetString(benchmark::State& state) {
+    BenchFolder folder("prefs");
+    Platform::PreferenceStore store(folder.Path() / "prefs.sqlite");
+    std::string value = ProgressionJson();
+    int round = 0;
+    for (auto _ : state) {
+        // A different value each round, as each letter play saves a changed level.
+        value[10] = static_cast<char>('0' + round++ % 10);
+        store.SetString("progress.progression.pack_animals", value);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * value.size()));
+}
+BENCHMARK(PreferenceStoreSetString)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// What the typed storage does on every write: the write, then a checkpoint of the journal.
+void PreferenceStoreSetStringAndFlush(benchmark::State& state) {
+    BenchFolder folder("prefs-flush");
+    Platform::PreferenceStore store(folder.Path() / "prefs.sqlite");
+    std::string value = ProgressionJson();
+    int round = 0;
+    for (auto _ : state) {
+        value[10] = static_cast<char>('0' + round++ % 10);
+        store.SetString("progress.progression.pack_animals", value);
+        store.Flush();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * value.size()));
+}
+BENCHMARK(PreferenceStoreSetStringAndFlush)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void TemporaryFileFsyncRename(benchmark::State& state) {
+    BenchFolder folder("file");
+    const std::string target = (folder.Path() / "progression.json").string();
+    const std::string temporary = target + ".tmp";
+    std::string value = ProgressionJson();
+    int round = 0;
+    for (auto _ : state) {
+        value[10] = static_cast<char>('0' + round++ % 10);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0 ||
+            ::write(fd, value.data(), value.size()) != static_cast<ssize_t>(value.size()) ||
+            ::fsync(fd) != 0 || ::close(fd) != 0 ||
+            std::rename(temporary.c_str(), target.c_str()) != 0) {
+            state.SkipWithError("the temporary-file write failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * value.size()));
+}
+BENCHMARK(TemporaryFileFsyncRename)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,61 @@
+#include "library/storage/pref_storage.h"
+
+#include "platform/prefs/preference_store.h"
+
+namespace Corvix::Storage {
+namespace {
+
+Platform::PreferenceStore& Store() {
+    return Platform::PreferenceStore::Default();
+}
+
+}  // namespace
+
+std::string PrefStorage::StoredKey(const std::string& key, bool needsStorageId,
+                                   const IStorageIdentifier* storageId) {
+    if (needsStorageId) {
+        return key + "." + storageId->Identifier();
+    }
+    return key;
+}
+
+std::string PrefStorage::ReadText(const std::string& storedKey, std::string_view fallback) {
+    return Store().GetString(storedKey, fallback);
+}
+
+void PrefStorage::WriteText(const std::string& storedKey, std::string_view value) {
+    Store().SetString(storedKey, value);
+    Store().Flush();
+}
+
+int PrefStorage::GetInt(const PrefStorageKey<int>& key, const IStorageIdentifier* storageId) {
+    return static_cast<int>(Store().GetInt(GetKey(key, storageId), key.DefaultValue()));
+}
+
+void PrefStorage::SetInt(const PrefStorageKey<int>& key, int value,
+                         const IStorageIdentifier* storageId) {
+    Store().SetInt(GetKey(key, storageId), value);
+    Store().Flush();
+}
+
+std::string PrefStorage::GetString(const PrefStorageKey<std::string>& key,
+                                   const IStorageIdentifier* storageId) {
+    return ReadText(GetKey(key, storageId), key.DefaultValue());
+}
+
+void PrefStorage::SetString(const PrefStorageKey<std::string>& key, std::string_view value,
+                            const IStorageIdentifier* storageId) {
+    WriteText(GetKey(key, storageId), value);
+}
+
+bool PrefStorage::GetBool(const PrefStorageKey<bool>& key, const IStorageIdentifier* storageId) {
+    return Store().GetInt(GetKey(key, storageId), key.DefaultValue() ? 1 : 0) == 1;
+}
+
+void PrefStorage::SetBool(const PrefStorageKey<bool>& key, bool value,
+                          const IStorageIdentifier* storageId) {
+    Store().SetInt(GetKey(key, storageId), value ? 1 : 0);
+    Store().Flush();
+}
+
+}  // namespace Corvix::Storage

@@ -1,0 +1,191 @@
+#include "sdk/firebase/remote_config.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "platform/log.h"
+#include "sdk/outbox/outbox.h"
+
+namespace Sdk::Firebase {
+namespace {
+
+constexpr std::string_view kOutbox = "firebase_remote_config";
+using Document = std::map<std::string, nlohmann::json, std::less<>>;
+
+struct Worker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+};
+
+// Reads the remote document, or nothing (with a warning when a file was named but unusable).
+std::optional<Document> ReadDocument() {
+    const char* setting = std::getenv("FACTILE_REMOTE_CONFIG");
+    if (setting == nullptr || *setting == '\0') {
+        return std::nullopt;
+    }
+    std::ifstream in(setting, std::ios::binary);
+    if (!in) {
+        Platform::Log::Warning(std::string("[RemoteConfig] Cannot read ") + setting +
+                               "; the fetch failed.");
+        return std::nullopt;
+    }
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_object()) {
+        Platform::Log::Warning(std::string("[RemoteConfig] ") + setting +
+                               " is not a JSON object; the fetch failed.");
+        return std::nullopt;
+    }
+    Document document;
+    for (const auto& [key, value] : json.items()) {
+        document.emplace(key, value);
+    }
+    return document;
+}
+
+}  // namespace
+
+struct RemoteConfig::State {
+    mutable std::mutex mutex;
+    Document defaults;
+    Document active;
+    std::optional<Document> fetched;  // the last fetched document, until activated
+    std::optional<Document> cached;   // the last successfully fetched document
+    std::chrono::steady_clock::time_point cachedAt;
+    // Nothing fetched yet counts as not successful: there is nothing to activate.
+    LastFetchStatus lastFetchStatus = LastFetchStatus::Failure;
+
+    std::mutex workersMutex;
+    std::vector<Worker> workers;
+};
+
+RemoteConfig::RemoteConfig() : _state(std::make_unique<State>()) {}
+
+RemoteConfig::~RemoteConfig() {
+    WaitForFetches();
+}
+
+RemoteConfig& RemoteConfig::DefaultInstance() {
+    static RemoteConfig instance;
+    return instance;
+}
+
+void RemoteConfig::SetDefaults(std::map<std::string, nlohmann::json> defaults) {
+    std::lock_guard lock(_state->mutex);
+    _state->defaults = Document(defaults.begin(), defaults.end());
+}
+
+void RemoteConfig::Fetch(std::chrono::seconds cacheExpiration, Completion onComplete) {
+    Outbox::Write(kOutbox,
+                  {{"call", "fetch"}, {"cache_expiration_seconds", cacheExpiration.count()}});
+    {
+        std::lock_guard lock(_state->mutex);
+        _state->lastFetchStatus = LastFetchStatus::Pending;
+    }
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([this, cacheExpiration, onComplete = std::move(onComplete), done] {
+        std::optional<Document> document;
+        bool fromCache = false;
+        {
+            std::lock_guard lock(_state->mutex);
+            const auto age = std::chrono::steady_clock::now() - _state->cachedAt;
+            if (_state->cached && age < cacheExpiration) {
+                document = _state->cached;
+                fromCache = true;
+            }
+        }
+        if (!document) {
+            document = ReadDocument();
+        }
+        {
+            std::lock_guard lock(_state->mutex);
+            if (document) {
+                if (!fromCache) {
+                    _state->cached = document;
+                    _state->cachedAt = std::chrono::steady_clock::now();
+                }
+                _state->fetched = std::move(document);
+                _state->lastFetchStatus = LastFetchStatus::Success;
+            } else {
+                _state->lastFetchStatus = LastFetchStatus::Failure;
+            }
+        }
+        if (onComplete) {
+            onComplete();
+        }
+        done->store(true);
+    });
+
+    std::lock_guard lock(_state->workersMutex);
+    // Finished workers are joined here so the list does not grow over a long session.
+    std::erase_if(_state->workers, [](Worker& worker) {
+        if (worker.done->load() && worker.thread.get_id() != std::this_thread::get_id()) {
+            worker.thread.join();
+            return true;
+        }
+        return false;
+    });
+    _state->workers.push_back({std::move(thread), std::move(done)});
+}
+
+LastFetchStatus RemoteConfig::GetLastFetchStatus() const {
+    std::lock_guard lock(_state->mutex);
+    return _state->lastFetchStatus;
+}
+
+bool RemoteConfig::Activate() {
+    Outbox::Write(kOutbox, {{"call", "activate"}});
+    std::lock_guard lock(_state->mutex);
+    if (!_state->fetched) {
+        return false;
+    }
+    _state->active = std::move(*_state->fetched);
+    _state->fetched.reset();
+    return true;
+}
+
+RemoteConfigValue RemoteConfig::GetValue(std::string_view key) const {
+    std::lock_guard lock(_state->mutex);
+    if (const auto found = _state->active.find(key); found != _state->active.end()) {
+        return RemoteConfigValue(found->second, ValueSource::Remote);
+    }
+    if (const auto found = _state->defaults.find(key); found != _state->defaults.end()) {
+        return RemoteConfigValue(found->second, ValueSource::Default);
+    }
+    return RemoteConfigValue();
+}
+
+void RemoteConfig::WaitForFetches() {
+    std::vector<Worker> workers;
+    {
+        std::lock_guard lock(_state->workersMutex);
+        workers.swap(_state->workers);
+    }
+    for (Worker& worker : workers) {
+        if (worker.thread.get_id() == std::this_thread::get_id()) {
+            // A completion cannot wait for itself; its thread stays listed and is joined later.
+            std::lock_guard lock(_state->workersMutex);
+            _state->workers.push_back(std::move(worker));
+        } else if (worker.thread.joinable()) {
+            worker.thread.join();
+        }
+    }
+}
+
+void RemoteConfig::Reset() {
+    WaitForFetches();
+    std::lock_guard lock(_state->mutex);
+    _state->defaults.clear();
+    _state->active.clear();
+    _state->fetched.reset();
+    _state->cached.reset();
+    _state->lastFetchStatus = LastFetchStatus::Failure;
+}
+
+}  // namespace Sdk::Firebase

@@ -1,0 +1,195 @@
+#include "library/storage/pref_storage.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/prefs/preference_store.h"
+#include "support/temp_data_dir.h"
+
+namespace {
+
+using Corvix::Storage::IStorageIdentifier;
+using Corvix::Storage::MissingArgumentError;
+using Corvix::Storage::NotSupportedError;
+using Corvix::Storage::PrefStorage;
+using Corvix::Storage::PrefStorageKey;
+
+class TestPack : public IStorageIdentifier {
+public:
+    explicit TestPack(std::string id) : _id(std::move(id)) {}
+    std::string Identifier() const override { return _id; }
+
+private:
+    std::string _id;
+};
+
+enum class Choice { Unknown = 0, No = 1, Yes = 2 };
+
+struct Record {
+    int level = 0;
+    std::vector<std::string> words;
+    friend bool operator==(const Record&, const Record&) = default;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Record, level, words)
+
+// Keys as the game declares them: global and per pack, of each stored kind.
+const PrefStorageKey<int> kCoins{"coins", 2000, false};
+const PrefStorageKey<int> kLevel{"progress.level", 0, true};
+const PrefStorageKey<std::string> kSelectedPack{"progress.selected.pack", "", false};
+const PrefStorageKey<bool> kHaptics{"settings.haptics", true, false};
+const PrefStorageKey<bool> kSeen{"tutorial.seen", false, false};
+const PrefStorageKey<Choice> kChoice{"settings.choice", Choice::Unknown, false};
+const PrefStorageKey<Record> kProgression{"progress.progression", Record{}, true};
+
+class PrefStorageTest : public testing::Test {
+protected:
+    ~PrefStorageTest() override { Platform::PreferenceStore::ResetDefault(); }
+
+    // A restart: the next access opens the database file again.
+    static void Restart() { Platform::PreferenceStore::ResetDefault(); }
+    static Platform::PreferenceStore& Store() { return Platform::PreferenceStore::Default(); }
+
+    TestSupport::TempDataDir _dataDir;
+    const TestPack _animals{"pack_animals"};
+    const TestPack _sports{"pack_sports"};
+};
+
+TEST_F(PrefStorageTest, IntReadsTheDefaultThenWhatWasWrittenAlsoAfterARestart) {
+    EXPECT_EQ(PrefStorage::GetInt(kCoins), 2000);
+    PrefStorage::SetInt(kCoins, 1990);
+    EXPECT_EQ(PrefStorage::GetInt(kCoins), 1990);
+    Restart();
+    EXPECT_EQ(PrefStorage::GetInt(kCoins), 1990);
+    EXPECT_EQ(Store().GetInt("coins", 0), 1990);
+}
+
+TEST_F(PrefStorageTest, PerPackKeysAreIndependentAndStoredUnderTheirPack) {
+    PrefStorage::SetInt(kLevel, 3, _animals);
+    PrefStorage::SetInt(kLevel, 7, &_sports);
+    EXPECT_EQ(PrefStorage::GetInt(kLevel, _animals), 3);
+    EXPECT_EQ(PrefStorage::GetInt(kLevel, _sports), 7);
+    EXPECT_EQ(Store().GetInt("progress.level.pack_sports", -1), 7);
+    EXPECT_EQ(PrefStorage::GetKey(kLevel, &_sports), "progress.level.pack_sports");
+}
+
+TEST_F(PrefStorageTest, GlobalKeyIgnoresAGivenPack) {
+    PrefStorage::SetInt(kCoins, 55, _sports);
+    EXPECT_EQ(PrefStorage::GetInt(kCoins), 55);
+    EXPECT_EQ(PrefStorage::GetInt(kCoins, _animals), 55);
+    EXPECT_EQ(PrefStorage::GetKey(kCoins, &_animals), "coins");
+    EXPECT_FALSE(Store().HasKey("coins.pack_sports"));
+}
+
+TEST_F(PrefStorageTest, PerPackKeyWithoutPackFailsAndTouchesNothing) {
+    const std::string message = "[Corvix.Storage] Key 'progress.level' need storage identifier.";
+    const std::string objectMessage =
+        "[Corvix.Storage] Key 'progress.progression' need storage identifier.";
+    const std::vector<std::pair<std::function<void()>, std::string>> calls = {
+        {[] { PrefStorage::GetInt(kLevel); }, message},
+        {[] { PrefStorage::SetInt(kLevel, 1); }, message},
+        {[] { PrefStorage::GetKey(kLevel, nullptr); }, message},
+        {[] { PrefStorage::GetObject(kProgression); }, objectMessage},
+        {[] {
+             PrefStorage::SetObject(kProgression, Record{1, {"x"}});
+         },
+         objectMessage},
+    };
+    for (const auto& [call, expected] : calls) {
+        try {
+            call();
+            ADD_FAILURE() << "no error for " << expected;
+        } catch (const MissingArgumentError& error) {
+            EXPECT_EQ(std::string(error.what()), expected);
+        }
+    }
+    EXPECT_FALSE(Store().HasKey("progress.level"));
+    EXPECT_FALSE(Store().HasKey("progress.progression"));
+}
+
+TEST_F(PrefStorageTest, BoolIsTrueOnlyForAStoredOne) {
+    EXPECT_TRUE(PrefStorage::GetBool(kHaptics));
+    EXPECT_FALSE(PrefStorage::GetBool(kSeen));
+    PrefStorage::SetBool(kHaptics, false);
+    EXPECT_EQ(Store().GetInt("settings.haptics", -1), 0);
+    EXPECT_FALSE(PrefStorage::GetBool(kHaptics));
+    PrefStorage::SetBool(kSeen, true);
+    EXPECT_EQ(Store().GetInt("tutorial.seen", -1), 1);
+    EXPECT_TRUE(PrefStorage::GetBool(kSeen));
+
+    for (const std::int64_t stored : {2, -1, 0}) {
+        Store().SetInt("settings.haptics", stored);
+        EXPECT_FALSE(PrefStorage::GetBool(kHaptics)) << stored;
+    }
+}
+
+TEST_F(PrefStorageTest, StringsRoundTrip) {
+    EXPECT_EQ(PrefStorage::GetString(kSelectedPack), "");
+    PrefStorage::SetString(kSelectedPack, "pack_sports");
+    Restart();
+    EXPECT_EQ(PrefStorage::GetString(kSelectedPack), "pack_sports");
+}
+
+TEST_F(PrefStorageTest, ObjectsGoThroughJson) {
+    EXPECT_EQ(PrefStorage::GetObject(kChoice), Choice::Unknown);
+    PrefStorage::SetObject(kChoice, Choice::Yes);
+    EXPECT_EQ(PrefStorage::GetObject(kChoice), Choice::Yes);
+
+    const Record saved{4, {"lion", "zebra"}};
+    PrefStorage::SetObject(kProgression, saved, _animals);
+    Restart();
+    EXPECT_EQ(PrefStorage::GetObject(kProgression, _animals), saved);
+    EXPECT_EQ(PrefStorage::GetObject(kProgression, _sports), Record{});
+    EXPECT_EQ(nlohmann::json::parse(Store().GetString("progress.progression.pack_animals", "")),
+              nlohmann::json(saved));
+
+    // An empty text is "nothing stored".
+    Store().SetString("settings.choice", "");
+    EXPECT_EQ(PrefStorage::GetObject(kChoice), Choice::Unknown);
+}
+
+TEST_F(PrefStorageTest, BrokenJsonReachesTheCaller) {
+    Store().SetString("progress.progression.pack_animals", "{not json");
+    EXPECT_THROW(PrefStorage::GetObject(kProgression, _animals), nlohmann::json::parse_error);
+    Store().SetString("progress.progression.pack_animals", R"({"level":"four","words":[]})");
+    EXPECT_THROW(PrefStorage::GetObject(kProgression, _animals), nlohmann::json::type_error);
+}
+
+TEST_F(PrefStorageTest, ObjectPathRefusesTypesWithTheirOwnMethods) {
+    const PrefStorageKey<float> volume{"settings.volume", 1.0f, false};
+    const PrefStorageKey<std::string> perPackText{"progress.note", "", true};
+    struct Case {
+        std::function<void()> call;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {[] { PrefStorage::GetObject(kCoins); },
+         "[Corvix.Storage] Use appropriate getter/setter methods for type Int32 (key: coins)"},
+        {[] { PrefStorage::SetObject(kCoins, 3); },
+         "[Corvix.Storage] Use appropriate getter/setter methods for type Int32 (key: coins)"},
+        {[] { PrefStorage::GetObject(kSelectedPack); },
+         "[Corvix.Storage] Use appropriate getter/setter methods for type String (key: "
+         "progress.selected.pack)"},
+        {[&] { PrefStorage::SetObject(volume, 0.5f); },
+         "[Corvix.Storage] Use appropriate getter/setter methods for type Single (key: "
+         "settings.volume)"},
+        {[] { PrefStorage::SetObject(kHaptics, false); },
+         "[Corvix.Storage] Use appropriate getter/setter methods for type Boolean (key: "
+         "settings.haptics)"},
+        {[&] { PrefStorage::GetObject(perPackText, _sports); },
+         "[Corvix.Storage] Use appropriate getter/setter methods for type String (key: "
+         "progress.note.pack_sports)"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << "no error for " << c.message;
+        } catch (const NotSupportedError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+    }
+    for (const char* key : {"coins", "settings.volume", "settings.haptics"}) {
+        EXPECT_FALSE(Store().HasKey(key)) << key;
+    }
+}
+
+}  // namespace
