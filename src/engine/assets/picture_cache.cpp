@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "engine/render/surface_pixels.h"
@@ -53,29 +52,7 @@ int PictureCache::QuantizeSize(int pixels) {
 }
 
 std::filesystem::path PictureCache::DefaultResolver(std::string_view logicalPath) {
-    const std::filesystem::path direct(logicalPath);
-    std::error_code error;
-    if (direct.has_extension() && std::filesystem::is_regular_file(direct, error)) {
-        return direct;
-    }
-    std::vector<std::filesystem::path> roots;
-    if (const char* assets = std::getenv("FACTILE_ASSETS_DIR");
-        assets != nullptr && *assets != '\0') {
-        roots.emplace_back(assets);
-    }
-#ifdef FACTILE_SOURCE_ASSETS_DIR
-    roots.emplace_back(FACTILE_SOURCE_ASSETS_DIR);
-#endif
-    for (const std::filesystem::path& root : roots) {
-        for (const char* extension : {".svg", ".png"}) {
-            std::filesystem::path candidate =
-                root / std::filesystem::path(std::string(logicalPath) + extension);
-            if (std::filesystem::is_regular_file(candidate, error)) {
-                return candidate;
-            }
-        }
-    }
-    throw Platform::AssetNotFoundError("no such asset: " + std::string(logicalPath));
+    return Platform::AssetStore::PictureFile(logicalPath);
 }
 
 std::filesystem::path PictureCache::Resolve(std::string_view logicalPath) {

@@ -47,8 +47,8 @@ public:
     // Rounds a drawn size up to the step the cache rasterizes at.
     static int QuantizeSize(int pixels);
 
-    // "<root>/<path>.svg", then ".png", under FACTILE_ASSETS_DIR or the source tree's assets;
-    // a path that names an existing file is taken as it is.
+    // The asset store's picture lookup ("<path>.svg", then ".png"; emoji names through the
+    // emoji table).
     static std::filesystem::path DefaultResolver(std::string_view logicalPath);
 
 private:

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/text/font_files.h"
+#include "platform/assets/asset_store.h"
 
 namespace Engine {
 
@@ -42,7 +42,8 @@ TtfFontMetrics::TtfFontMetrics(const std::filesystem::path& regularFile,
 }
 
 TtfFontMetrics::TtfFontMetrics()
-    : TtfFontMetrics(FindFontFile(RegularFontFile), FindFontFile(BoldFontFile)) {}
+    : TtfFontMetrics(Platform::AssetStore::FontFile(RegularFontFile),
+                     Platform::AssetStore::FontFile(BoldFontFile)) {}
 
 TtfFontMetrics::~TtfFontMetrics() {
     TTF_CloseFont(_regular);

@@ -14,9 +14,13 @@ namespace Engine {
 // text lays out the same at every window size.
 class TtfFontMetrics : public FontMetrics {
 public:
+    static constexpr const char* RegularFontFile = "NotoSans-Regular.ttf";
+    static constexpr const char* BoldFontFile = "NotoSans-Bold.ttf";
+
     // Throws std::runtime_error naming the file when a face cannot be opened.
     TtfFontMetrics(const std::filesystem::path& regularFile, const std::filesystem::path& boldFile);
-    // Noto Sans regular and bold.
+    // Noto Sans regular and bold, found through the asset store (Platform::AssetNotFoundError
+    // when they are nowhere).
     TtfFontMetrics();
     ~TtfFontMetrics() override;
     TtfFontMetrics(const TtfFontMetrics&) = delete;

@@ -4,7 +4,7 @@
 
 namespace Engine {
 
-std::vector<BackendEvent> HeadlessBackend::PollEvents() {
+std::vector<InputEvent> HeadlessBackend::PollEvents() {
     return std::exchange(_pending, {});
 }
 

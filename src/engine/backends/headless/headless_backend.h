@@ -12,15 +12,15 @@ class HeadlessBackend : public Backend {
 public:
     Renderer& GetRenderer() override { return _renderer; }
     HeadlessRenderer& Headless() { return _renderer; }
-    std::vector<BackendEvent> PollEvents() override;
+    std::vector<InputEvent> PollEvents() override;
     void Present() override {}
 
     // Queues an event for the next PollEvents.
-    void Push(BackendEvent event) { _pending.push_back(std::move(event)); }
+    void Push(InputEvent event) { _pending.push_back(std::move(event)); }
 
 private:
     HeadlessRenderer _renderer;
-    std::vector<BackendEvent> _pending;
+    std::vector<InputEvent> _pending;
 };
 
 }  // namespace Engine

@@ -21,7 +21,7 @@ public:
     OffscreenBackend& operator=(const OffscreenBackend&) = delete;
 
     Renderer& GetRenderer() override { return *_renderer; }
-    std::vector<BackendEvent> PollEvents() override { return {}; }
+    std::vector<InputEvent> PollEvents() override { return {}; }
     void Present() override;
 
     // Writes the last finished frame. Returns false and logs a warning naming the file when

@@ -47,16 +47,16 @@ void SdlWindowBackend::Present() {
     SDL_RenderPresent(_sdlRenderer);
 }
 
-std::vector<BackendEvent> SdlWindowBackend::PollEvents() {
+std::vector<InputEvent> SdlWindowBackend::PollEvents() {
     int windowWidth = 0;
     int windowHeight = 0;
     SDL_GetWindowSize(_window, &windowWidth, &windowHeight);
     _renderer->RefreshViewport();
-    std::vector<BackendEvent> events;
+    std::vector<InputEvent> events;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        BackendEvent translated;
-        if (Translate(event, windowWidth, windowHeight, _renderer->Viewport(), translated)) {
+        InputEvent translated;
+        if (Translate(event, windowWidth, windowHeight, _renderer->Viewport(), translated, _quit)) {
             events.push_back(std::move(translated));
         }
     }
@@ -68,13 +68,23 @@ namespace {
 Key KeyOf(SDL_Keycode code) {
     switch (code) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-            return Key::Back;
+        case SDLK_AC_BACK:  // the device's back key on phones
+            return Key::Escape;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            return Key::Return;
+            return Key::Enter;
         case SDLK_BACKSPACE:
             return Key::Backspace;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
         default:
             return Key::Unknown;
     }
@@ -83,15 +93,16 @@ Key KeyOf(SDL_Keycode code) {
 }  // namespace
 
 bool SdlWindowBackend::Translate(const SDL_Event& event, int windowWidth, int windowHeight,
-                                 const CanvasViewport& viewport, BackendEvent& out) {
-    const auto mouse = [&](BackendEventType type, int x, int y) {
+                                 const CanvasViewport& viewport, InputEvent& out, bool& quit) {
+    using Type = InputEvent::Type;
+    const auto mouse = [&](Type type, int x, int y) {
         out.type = type;
         out.pointerId = 0;
         out.position = viewport.WindowPointToCanvas({static_cast<float>(x), static_cast<float>(y)},
                                                     windowWidth, windowHeight);
         return true;
     };
-    const auto finger = [&](BackendEventType type, const SDL_TouchFingerEvent& f) {
+    const auto finger = [&](Type type, const SDL_TouchFingerEvent& f) {
         // Touch positions are normalized to the whole drawable.
         out.type = type;
         out.pointerId = static_cast<int>(f.fingerId) + 1;
@@ -101,28 +112,27 @@ bool SdlWindowBackend::Translate(const SDL_Event& event, int windowWidth, int wi
     };
     switch (event.type) {
         case SDL_QUIT:
-            out.type = BackendEventType::Quit;
-            return true;
+            quit = true;
+            return false;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Touches also arrive as synthetic mouse events; the finger events carry them.
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
                 return false;
             }
-            return mouse(event.type == SDL_MOUSEBUTTONDOWN ? BackendEventType::PointerDown
-                                                           : BackendEventType::PointerUp,
+            return mouse(event.type == SDL_MOUSEBUTTONDOWN ? Type::PointerDown : Type::PointerUp,
                          event.button.x, event.button.y);
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) {
                 return false;
             }
-            return mouse(BackendEventType::PointerMove, event.motion.x, event.motion.y);
+            return mouse(Type::PointerMove, event.motion.x, event.motion.y);
         case SDL_FINGERDOWN:
-            return finger(BackendEventType::PointerDown, event.tfinger);
+            return finger(Type::PointerDown, event.tfinger);
         case SDL_FINGERMOTION:
-            return finger(BackendEventType::PointerMove, event.tfinger);
+            return finger(Type::PointerMove, event.tfinger);
         case SDL_FINGERUP:
-            return finger(BackendEventType::PointerUp, event.tfinger);
+            return finger(Type::PointerUp, event.tfinger);
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (event.key.repeat != 0) {
@@ -132,13 +142,12 @@ bool SdlWindowBackend::Translate(const SDL_Event& event, int windowWidth, int wi
             if (key == Key::Unknown) {
                 return false;
             }
-            out.type =
-                event.type == SDL_KEYDOWN ? BackendEventType::KeyDown : BackendEventType::KeyUp;
+            out.type = event.type == SDL_KEYDOWN ? Type::KeyDown : Type::KeyUp;
             out.key = key;
             return true;
         }
         case SDL_TEXTINPUT:
-            out.type = BackendEventType::TextInput;
+            out.type = Type::Text;
             out.text = event.text.text;
             return true;
         default:

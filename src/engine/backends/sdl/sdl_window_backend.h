@@ -21,19 +21,21 @@ public:
     SdlWindowBackend& operator=(const SdlWindowBackend&) = delete;
 
     Renderer& GetRenderer() override { return *_renderer; }
-    std::vector<BackendEvent> PollEvents() override;
+    std::vector<InputEvent> PollEvents() override;
+    bool QuitRequested() const override { return _quit; }
     void Present() override;
 
     // Translates one SDL event, given the window's size in points and the mapping of the
-    // drawable. Returns false for events the game does not use. Public for tests, which build
-    // SDL events by hand.
+    // drawable. Returns false for events the game does not use (and for quitting, which
+    // sets `quit`). Public for tests, which build SDL events by hand.
     static bool Translate(const SDL_Event& event, int windowWidth, int windowHeight,
-                          const CanvasViewport& viewport, BackendEvent& out);
+                          const CanvasViewport& viewport, InputEvent& out, bool& quit);
 
 private:
     SDL_Window* _window = nullptr;         // owned
     SDL_Renderer* _sdlRenderer = nullptr;  // owned
     std::unique_ptr<SdlRenderer> _renderer;
+    bool _quit = false;
 };
 
 }  // namespace Engine
