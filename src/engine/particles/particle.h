@@ -49,6 +49,7 @@ enum class ParticleShape { Rectangle, Circle, Picture };
 struct ParticleSettings {
     float duration = 1.0f;  // seconds of emission per cycle
     bool looping = false;
+    bool playOnEnable = false;  // a system component starts playing each time it is enabled
     FloatRange startLifetime{1.0f, 1.0f};
     FloatRange startSpeed{100.0f, 100.0f};  // canvas units per second
     FloatRange startSize{20.0f, 20.0f};

@@ -54,7 +54,7 @@ void ParticleSystem::Clear(bool withChildren) {
 
 void ParticleSystem::OnEnable() {
     _phase = Loop().ParticlePhase.Connect([this](float dt) { _emitter.Step(dt); });
-    if (_playOnEnable) {
+    if (Settings().playOnEnable) {
         _emitter.Play();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ public:
     ParticleSettings& Settings() { return _emitter.Settings(); }
     const ParticleSettings& Settings() const { return _emitter.Settings(); }
     ParticleEmitter& Emitter() { return _emitter; }
+    // Makes the random start values reproducible (screenshots, tests).
+    void SetSeed(std::uint32_t seed) { _emitter.SetSeed(seed); }
     const ParticleEmitter& Emitter() const { return _emitter; }
 
     void Play(bool withChildren = true);
@@ -49,9 +52,6 @@ public:
     // Raised once when the system has stopped and its last particle is gone.
     Event<void()>& Stopped() { return _emitter.Stopped; }
 
-    bool PlayOnEnable() const { return _playOnEnable; }
-    void SetPlayOnEnable(bool play) { _playOnEnable = play; }
-
     const std::string& SortingLayerName() const override { return _sortingLayer; }
     void SetSortingLayer(std::string name) { _sortingLayer = std::move(name); }
 
@@ -67,7 +67,6 @@ private:
 
     ParticleEmitter _emitter;
     Connection _phase;
-    bool _playOnEnable = false;
     std::string _sortingLayer;  // empty: the node's layer
 };
 
