@@ -48,6 +48,19 @@ bool Unicode::IsNonSpacingMark(char32_t codePoint) {
     return utf8proc_category(static_cast<utf8proc_int32_t>(codePoint)) == UTF8PROC_CATEGORY_MN;
 }
 
+bool Unicode::IsLetter(char32_t codePoint) {
+    switch (utf8proc_category(static_cast<utf8proc_int32_t>(codePoint))) {
+        case UTF8PROC_CATEGORY_LU:
+        case UTF8PROC_CATEGORY_LL:
+        case UTF8PROC_CATEGORY_LT:
+        case UTF8PROC_CATEGORY_LM:
+        case UTF8PROC_CATEGORY_LO:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::string Unicode::ToUpper(std::string_view text) {
     return MapEachCodePoint(text, [](utf8proc_int32_t codePoint) {
         // Unicode gives "ß" no single-letter capital; utf8proc picks the rare "ẞ", which

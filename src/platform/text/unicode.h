@@ -13,6 +13,8 @@ public:
     static std::string ToNfc(std::string_view text);
     // True when the code point's general category is Mn (non-spacing mark).
     static bool IsNonSpacingMark(char32_t codePoint);
+    // True for the letter categories (Lu, Ll, Lt, Lm, Lo).
+    static bool IsLetter(char32_t codePoint);
     // Upper case over all of Unicode ("élan" gives "ÉLAN"), the same in every culture (no
     // Turkish dotted I). One code point maps to one, so a word keeps its letter count: "ß"
     // stays "ß".

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,8 +13,8 @@ using Journal = std::vector<std::string>;
 using TestSupport::HookRecorder;
 
 struct LifecycleTest : ::testing::Test {
+    Journal journal;  // outlives the loop, whose teardown still writes to it
     Engine::EngineLoop loop;
-    Journal journal;
 
     HookRecorder& Record(Engine::Node& node, const std::string& tag) {
         return node.AddComponent<HookRecorder>(journal, tag);
@@ -131,12 +132,15 @@ TEST_F(LifecycleTest, ChangesDuringUpdateDoNotDisturbTheWalk) {
     journal.clear();
 
     // While the walk is at a: move c first, put b under c, hide c, and add a new node.
+    bool done = false;
     recorderA.onUpdate = [&] {
+        if (std::exchange(done, true)) {
+            return;
+        }
         c.SendToBack();
         b.SetParent(c);
         c.Hide();
         Record(loop.Root().AddChild("late"), "late");
-        recorderA.onUpdate = nullptr;
     };
     loop.Step();
     EXPECT_EQ(journal,

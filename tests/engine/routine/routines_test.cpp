@@ -120,7 +120,7 @@ TEST_F(RoutinesTest, StopsWhenItsNodeIsHiddenOrDestroyed) {
         caseLoop.RunFrames(2);
         EXPECT_EQ(ticks.size(), c.ticks);
         EXPECT_FALSE(caseRoutines.IsRunning(id));
-        if (!owner.IsDestroyPending()) {
+        if (c.ticks == 3) {  // the node is still there to be shown again
             owner.Parent()->Show();
             owner.Show();
             caseLoop.RunFrames(3);

@@ -11,9 +11,9 @@
 namespace {
 
 struct SceneManagerTest : ::testing::Test {
+    std::vector<std::string> journal;  // outlives the loop, whose teardown still writes to it
     Engine::EngineLoop loop;
     Engine::SceneManager& scenes = loop.Service<Engine::SceneManager>();
-    std::vector<std::string> journal;
 
     void SetUp() override {
         for (const char* name : {"Home", "Game"}) {

@@ -20,6 +20,17 @@ TEST(Unicode, NormalizationFormsDAndC) {
     EXPECT_EQ(Unicode::ToNfd(""), "");
 }
 
+TEST(Unicode, Letters) {
+    const std::vector<std::pair<char32_t, bool>> cases = {
+        {U'A', true},       {U'\u00C9', true},  {U'\u00DF', true}, {U'\u0416', true},
+        {U' ', false},      {U'\u2019', false}, {U'7', false},     {U'-', false},
+        {U'\u00A0', false}, {U'\u0301', false},
+    };
+    for (const auto& [codePoint, letter] : cases) {
+        EXPECT_EQ(Unicode::IsLetter(codePoint), letter) << static_cast<unsigned>(codePoint);
+    }
+}
+
 TEST(Unicode, NonSpacingMarks) {
     const std::vector<std::pair<char32_t, bool>> cases = {
         {U'\u0301', true},  {U'\u0327', true}, {U'\u0308', true},  {U'e', false},

@@ -1,0 +1,43 @@
+#include "game/model/game_data.h"
+
+#include "game/model/catalogue_json.h"
+#include "game/model/model_errors.h"
+#include "platform/assets/asset_store.h"
+#include "platform/text/text_format.h"
+
+namespace zib::models {
+
+namespace {
+
+constexpr std::string_view CATALOGUE_PATH = "Datas/{0}/packs";
+constexpr std::string_view FALLBACK_LOCALE = "English";
+
+}  // namespace
+
+void from_json(const nlohmann::json& json, Metadata& metadata) {
+    ReadCatalogueField(json, "locale", metadata.locale);
+    ReadCatalogueField(json, "verified", metadata.verified);
+}
+
+void from_json(const nlohmann::json& json, GameData& data) {
+    ReadCatalogueField(json, "metadata", data.metadata);
+    ReadCatalogueField(json, "packs", data.packs);
+}
+
+GameData GameData::Parse(std::string_view text) {
+    return nlohmann::json::parse(text).get<GameData>();
+}
+
+GameData GameData::Load(std::string_view locale) {
+    const std::string path = Platform::Format(CATALOGUE_PATH, locale);
+    if (Platform::AssetStore::TextExists(path)) {
+        return Parse(Platform::AssetStore::ReadText(path));
+    }
+    const std::string fallback = Platform::Format(CATALOGUE_PATH, FALLBACK_LOCALE);
+    if (Platform::AssetStore::TextExists(fallback)) {
+        return Parse(Platform::AssetStore::ReadText(fallback));
+    }
+    throw FileNotFoundError(Platform::Format("No data file for locale '{0}'.", locale));
+}
+
+}  // namespace zib::models
