@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/paths/data_directory.h"
+#include "platform/prefs/preference_store.h"
 
 namespace TestSupport {
 
@@ -17,9 +18,13 @@ TempDataDir::TempDataDir() {
     std::filesystem::remove_all(_path);
     std::filesystem::create_directories(_path);
     Platform::DataDirectory::SetOverride(_path);
+    // The default preference store stays open on the file it opened first; closing it makes the
+    // next use open prefs.sqlite in this directory instead of an earlier test's.
+    Platform::PreferenceStore::ResetDefault();
 }
 
 TempDataDir::~TempDataDir() {
+    Platform::PreferenceStore::ResetDefault();
     Platform::DataDirectory::SetOverride({});
     std::error_code ignored;
     std::filesystem::remove_all(_path, ignored);

@@ -5,7 +5,8 @@
 namespace TestSupport {
 
 // A fresh, empty data directory for one test, made the process's data directory while it
-// lives and removed afterwards.
+// lives and removed afterwards. The default preference store is closed on both ends, so it
+// always lives in the current test's directory.
 class TempDataDir {
 public:
     TempDataDir();

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace zib::models {
 
 // One bonus number level of the catalogue, read-only after loading.
@@ -15,7 +13,5 @@ struct BonusLevel {
     std::string details;
     std::string source;  // percent-encoded address of the fact's source
 };
-
-void from_json(const nlohmann::json& json, BonusLevel& level);
 
 }  // namespace zib::models

@@ -1,6 +1,6 @@
 #include "game/model/game_data.h"
 
-#include "game/model/catalogue_json.h"
+#include "game/model/catalogue_reader.h"
 #include "game/model/model_errors.h"
 #include "platform/assets/asset_store.h"
 #include "platform/text/text_format.h"
@@ -14,18 +14,8 @@ constexpr std::string_view FALLBACK_LOCALE = "English";
 
 }  // namespace
 
-void from_json(const nlohmann::json& json, Metadata& metadata) {
-    ReadCatalogueField(json, "locale", metadata.locale);
-    ReadCatalogueField(json, "verified", metadata.verified);
-}
-
-void from_json(const nlohmann::json& json, GameData& data) {
-    ReadCatalogueField(json, "metadata", data.metadata);
-    ReadCatalogueField(json, "packs", data.packs);
-}
-
 GameData GameData::Parse(std::string_view text) {
-    return nlohmann::json::parse(text).get<GameData>();
+    return CatalogueReader::Read(text);
 }
 
 GameData GameData::Load(std::string_view locale) {

@@ -4,8 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "game/model/pack.h"
 
 namespace zib::models {
@@ -27,8 +25,5 @@ struct GameData {
     // FileNotFoundError "No data file for locale '<locale>'." when neither exists.
     static GameData Load(std::string_view locale);
 };
-
-void from_json(const nlohmann::json& json, Metadata& metadata);
-void from_json(const nlohmann::json& json, GameData& data);
 
 }  // namespace zib::models

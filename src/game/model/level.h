@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace zib::models {
 
 // One word level of the catalogue, read-only after loading.
@@ -16,7 +14,5 @@ struct Level {
     std::string details;
     std::string source;  // percent-encoded address of the fact's source
 };
-
-void from_json(const nlohmann::json& json, Level& level);
 
 }  // namespace zib::models

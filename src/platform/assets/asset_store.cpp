@@ -174,7 +174,13 @@ std::optional<std::filesystem::path> EmojiPicture(std::string_view name) {
     // The package is installed in the project root (the assets root's parent) by the setup
     // step, or shipped next to the executable.
     const std::filesystem::path packagePath = std::filesystem::path("node_modules") / package;
-    for (const auto& base : {root.parent_path(), ExecutableDirectory()}) {
+    // "assets/" and "./assets" name the same folder as "assets"; its parent is the project.
+    std::error_code error;
+    auto assets = std::filesystem::absolute(root, error).lexically_normal();
+    if (!assets.has_filename()) {
+        assets = assets.parent_path();
+    }
+    for (const auto& base : {assets.parent_path(), ExecutableDirectory()}) {
         if (base.empty()) {
             continue;
         }

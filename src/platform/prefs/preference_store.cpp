@@ -26,7 +26,11 @@ constexpr std::size_t kHeaderSize = 100;
 constexpr std::size_t kApplicationIdOffset = 68;
 
 std::string Quoted(const std::filesystem::path& file) {
-    return "'" + file.string() + "'";
+    // Appended piece by piece: "'" + text trips a false -Wrestrict alarm of GCC 12 at -O3.
+    std::string quoted(1, '\'');
+    quoted += file.string();
+    quoted += '\'';
+    return quoted;
 }
 
 struct Statement {
@@ -309,6 +313,8 @@ bool PreferenceStore::HasKey(std::string_view key) const {
     return rc == SQLITE_ROW;
 }
 
+// Each write is a single statement outside any open transaction, so SQLite runs it as its own
+// transaction and, with synchronous FULL, syncs the journal before the call returns.
 void PreferenceStore::SetInt(std::string_view key, std::int64_t value) {
     sqlite3_stmt* statement = _impl->upsertInt.handle;
     StatementUse use(statement);

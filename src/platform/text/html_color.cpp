@@ -179,6 +179,9 @@ float Channel(int value) {
 
 std::optional<Rgba> ParseHex(std::string_view digits) {
     int values[8] = {};
+    if (digits.size() > std::size(values)) {
+        return std::nullopt;
+    }
     for (std::size_t i = 0; i < digits.size(); ++i) {
         values[i] = HexValue(digits[i]);
         if (values[i] < 0) {

@@ -65,7 +65,11 @@ struct RemoteConfig::State {
     std::vector<Worker> workers;
 };
 
-RemoteConfig::RemoteConfig() : _state(std::make_unique<State>()) {}
+RemoteConfig::RemoteConfig() : _state(std::make_unique<State>()) {
+    // Makes sure the outbox exists before this object, so it is destroyed after it: at exit
+    // the destructor waits for a fetch whose completion may still write to the outbox.
+    Outbox::Recorded(kOutbox);
+}
 
 RemoteConfig::~RemoteConfig() {
     WaitForFetches();

@@ -94,6 +94,61 @@ TEST(GameDataParse, EmptyPacksAndBrokenTexts) {
     }
 }
 
+TEST(GameDataParse, SkipsUnknownValuesOfAnyShapeAndKeepsTheLastOfARepeatedKey) {
+    const GameData data = GameData::Parse(R"({
+        "extra": {"packs": [{"id": "not this one"}], "deep": [[{"levels": []}], null, 1.5]},
+        "packs": [{"id": "first"}],
+        "packs": [{
+            "id": "old", "id": "pack_new",
+            "levels": [{"id": "a", "answers": ["X"], "answers": ["CAT", "DOG"],
+                        "notes": {"answers": ["NO"]}, "emojis": []}],
+            "bonus_levels": [{"answer": 12.0}, {"answer": 7, "answer": 99999}, {}]
+        }]
+    })");
+    ASSERT_EQ(data.packs.size(), 1u);
+    const zib::models::Pack& pack = data.packs[0];
+    EXPECT_EQ(pack.id, "pack_new");
+    ASSERT_EQ(pack.levels.size(), 1u);
+    EXPECT_EQ(pack.levels[0].answers, (std::vector<std::string>{"CAT", "DOG"}));
+    EXPECT_TRUE(pack.levels[0].emojis.empty());
+    ASSERT_EQ(pack.bonus_levels.size(), 3u);
+    EXPECT_EQ(pack.bonus_levels[0].answer, 12);
+    EXPECT_EQ(pack.bonus_levels[1].answer, 99999);
+    EXPECT_EQ(pack.bonus_levels[2].answer, 0);
+}
+
+TEST(GameDataParse, AValueOfTheWrongTypeNamesItsKey) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {R"({"packs": [{"id": 7}]})", "type must be string, but is number (key 'id')"},
+        {R"({"metadata": "English"})", "type must be object, but is string (key 'metadata')"},
+        {R"({"metadata": {"verified": "yes"}})",
+         "type must be boolean, but is string (key 'verified')"},
+        {R"({"packs": [{"levels": [{"answers": ["CAT", 3]}]}]})",
+         "type must be string, but is number (key 'answers')"},
+        {R"({"packs": [{"levels": [{"emojis": [["A"]]}]}]})",
+         "type must be string, but is array (key 'emojis')"},
+        {R"({"packs": [{"bonus_levels": [{"answer": null}]}]})",
+         "type must be number, but is null (key 'answer')"},
+        {R"({"packs": [{"levels": {}}]})", "type must be array, but is object (key 'levels')"},
+        {R"({"packs": [[]]})", "type must be object, but is array (key 'packs')"},
+        {"[1, 2]", "type must be object, but is array"},
+    };
+    for (const Case& c : cases) {
+        try {
+            GameData::Parse(c.text);
+            ADD_FAILURE() << "no error for " << c.text;
+        } catch (const nlohmann::json::type_error& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      std::string("[json.exception.type_error.302] ") + c.message)
+                << c.text;
+        }
+    }
+}
+
 TEST(PackColor, ParsesHtmlColoursAndFallsBackToBlue) {
     struct Case {
         const char* text;

@@ -97,6 +97,10 @@ TEST_F(AssetStoreTest, PicturesPreferSvgThenPng) {
 TEST_F(AssetStoreTest, EmojiNamesAreFoundInTheInstalledPackage) {
     EXPECT_EQ(AssetStore::PictureFile("Emojis/lion"),
               _project / "node_modules/@twemoji/svg/1f981.svg");
+    AssetStore::SetRoot(_root.string() + "/");
+    EXPECT_EQ(AssetStore::PictureFile("Emojis/lion"),
+              _project / "node_modules/@twemoji/svg/1f981.svg");
+    AssetStore::SetRoot(_root);
     // A name absent from the table may still be a picture of ours.
     EXPECT_EQ(AssetStore::PictureFile("Emojis/custom"), _root / "Emojis/custom.svg");
     for (const char* path : {"Emojis/missing", "Emojis/unknown", "Emojis/sneaky"}) {
