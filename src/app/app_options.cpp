@@ -14,7 +14,8 @@ const char* AppOptions::Usage() {
            "  --language    use this language instead of the device's (English, French)\n";
 }
 
-std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& arguments, std::string& error) {
+std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& arguments,
+                                            std::string& error) {
     AppOptions options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& flag = arguments[i];
@@ -37,7 +38,8 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& argu
             options.scene = value;
         } else if (flag == "--frames") {
             std::uint64_t frames = 0;
-            const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), frames);
+            const auto [end, failure] =
+                std::from_chars(value.data(), value.data() + value.size(), frames);
             if (failure != std::errc() || end != value.data() + value.size() || frames == 0) {
                 error = "--frames takes a whole number of frames above 0, not " + value;
                 return std::nullopt;

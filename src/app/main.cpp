@@ -39,7 +39,8 @@ int Run(const app::AppOptions& options) {
     Engine::SceneManager& scenes = loop.Service<Engine::SceneManager>();
     zib::scenes::ShowcaseScene::Register(scenes);
     if (!scenes.IsRegistered(options.scene)) {
-        std::fprintf(stderr, "factile: no scene named \"%s\"; the scenes are: Showcase\n", options.scene.c_str());
+        std::fprintf(stderr, "factile: no scene named \"%s\"; the scenes are: Showcase\n",
+                     options.scene.c_str());
         return 2;
     }
 
@@ -68,7 +69,8 @@ int Run(const app::AppOptions& options) {
         if (offscreen) {
             auto& surface = static_cast<Engine::OffscreenBackend&>(*backend);
             if (surface.SaveScreenshot(options.screenshot)) {
-                std::printf("factile: wrote %s after %llu frames\n", options.screenshot.string().c_str(),
+                std::printf("factile: wrote %s after %llu frames\n",
+                            options.screenshot.string().c_str(),
                             static_cast<unsigned long long>(loop.FrameCount()));
             } else {
                 status = 1;

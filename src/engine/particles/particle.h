@@ -55,8 +55,8 @@ struct ParticleSettings {
     FloatRange startSize{20.0f, 20.0f};
     FloatRange startRotation{0.0f, 0.0f};    // degrees
     FloatRange angularVelocity{0.0f, 0.0f};  // degrees per second
-    // Each particle takes one colour of the palette at random, then a random blend towards
-    // the next one: a palette of one colour gives that colour.
+    // Each particle takes one colour of the palette at random, blended by up to 15 % towards
+    // the next one so a palette of five gives more than five shades; one colour stays exact.
     std::vector<Color> palette{Color::White()};
     // Direction of the start velocity: centre and full spread of a cone, degrees (90 = up).
     float directionDegrees = 90.0f;

@@ -81,7 +81,7 @@ void ParticleEmitter::Spawn(int count) {
                 std::uniform_int_distribution<std::size_t>(0, palette.size() - 1)(_random);
             const Color a = palette[pick];
             const Color b = palette[(pick + 1) % palette.size()];
-            const float t = palette.size() > 1 ? Random({0.0f, 0.35f}) : 0.0f;
+            const float t = palette.size() > 1 ? Random({0.0f, 0.15f}) : 0.0f;
             p.startColor = {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t),
                             Lerp(a.a, b.a, t)};
         }

@@ -7,7 +7,9 @@
 
 namespace zib::scenes {
 
-void ShowcaseCoinFlight::Awake() { _system = GetNode().GetComponent<Engine::ParticleSystem>(); }
+void ShowcaseCoinFlight::Awake() {
+    _system = GetNode().GetComponent<Engine::ParticleSystem>();
+}
 
 void ShowcaseCoinFlight::Update(float deltaSeconds) {
     if (_system == nullptr || _system->GetParticles(_particles) == 0) {
@@ -33,7 +35,8 @@ void ShowcaseCoinFlight::Update(float deltaSeconds) {
         progress.x += deltaSeconds / progress.y;
         const float t = std::clamp(progress.x, 0.0f, 1.0f);
         const float eased = t * (2.0f - t);
-        p.position = {Engine::Lerp(start.x, target.x, eased), Engine::Lerp(start.y, target.y, eased), 0.0f};
+        p.position = {Engine::Lerp(start.x, target.x, eased),
+                      Engine::Lerp(start.y, target.y, eased), 0.0f};
         p.velocity = {};
     }
     _system->SetParticles(_particles);

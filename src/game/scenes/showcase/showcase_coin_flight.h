@@ -24,7 +24,7 @@ protected:
     void Update(float deltaSeconds) override;
 
 private:
-    Engine::Vec2 _target;  // canvas units
+    Engine::Vec2 _target;                       // canvas units
     Engine::ParticleSystem* _system = nullptr;  // on the same node
     std::vector<Engine::Particle> _particles;
     std::vector<Engine::Vec4> _start;

@@ -8,15 +8,18 @@
 #include "engine/layout/layout.h"
 #include "engine/layout/row_layout.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/rect_mask.h"
 #include "engine/render/shadow.h"
 #include "engine/render/sorting_layers.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/carousel.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
+#include "game/scenes/showcase/showcase_card.h"
 #include "game/scenes/showcase/showcase_coin_flight.h"
 
 namespace zib::scenes {
@@ -49,8 +52,8 @@ Node& Place(Node& node, float x, float fromTop, Vec2 size) {
     return node;
 }
 
-Text& Label(Node& parent, const std::string& name, const std::string& value, float size, Color color,
-            bool bold = false, TextAlignment alignment = TextAlignment::Center) {
+Text& Label(Node& parent, const std::string& name, const std::string& value, float size,
+            Color color, bool bold = false, TextAlignment alignment = TextAlignment::Center) {
     Text& text = parent.Add<Text>(name);
     text.Transform().Stretch();
     text.SetText(value);
@@ -67,7 +70,8 @@ Text& Label(Node& parent, const std::string& name, const std::string& value, flo
 
 // A rounded card with a soft shadow under it.
 Image& Tile(Node& node, Color color, float radius, float lift = 10.0f) {
-    node.AddComponent<Shadow>(Vec2{0.0f, -lift * 0.8f}, lift * 3.0f, radius, Color{0.24f, 0.16f, 0.1f, 0.16f});
+    node.AddComponent<Shadow>(Vec2{0.0f, -lift * 0.8f}, lift * 3.0f, radius,
+                              Color{0.24f, 0.16f, 0.1f, 0.16f});
     Image& image = node.AddComponent<Image>();
     image.SetColor(color);
     image.SetCornerRadius(radius);
@@ -120,7 +124,10 @@ void BuildHeader(Node& root) {
     // A heart that beats and a star that turns, on two different curves.
     Node& heart = Place(root.AddChild("Heart"), 150, 110, {84, 84});
     heart.AddComponent<Image>().SetPicture("UI/Showcase/heart");
-    Tweens::Current().Scale(heart, 1.18f, 0.45f).SetEase(Ease::InOutSine).SetPingPong(Tween::Forever);
+    Tweens::Current()
+        .Scale(heart, 1.18f, 0.45f)
+        .SetEase(Ease::InOutSine)
+        .SetPingPong(Tween::Forever);
 }
 
 void BuildButtons(Node& root) {
@@ -211,6 +218,47 @@ void BuildTweenLanes(Node& root) {
     }
 }
 
+void BuildCarousel(Node& root) {
+    struct Pack {
+        const char* name;
+        const char* emoji;
+        Color color;
+    };
+    const Pack packs[] = {
+        {"Animals", "Emojis/lion", Orange},
+        {"Sports", "Emojis/basketball", Teal},
+        {"Space", "Emojis/rocket", Sky},
+        {"Ocean", "Emojis/dolphin", Color::FromRgba8(58, 118, 178)},
+        {"Earth", "Emojis/earth_africa", Rose},
+    };
+    Node& view = Place(root.AddChild("Pack carousel"), 540, 1700, {1080, 330});
+    view.AddComponent<RectMask>();
+    for (const Pack& pack : packs) {
+        Node& card = view.AddChild(pack.name);
+        card.Transform().SetSize({300, 280});
+        card.AddComponent<CanvasGroup>();
+        Tile(card, pack.color, 40, 12.0f);
+        card.AddComponent<ShowcaseCard>();
+        Node& emoji = card.AddChild("Emoji");
+        emoji.Transform().SetSize({130, 130});
+        emoji.Transform().SetAnchoredPosition({0, 30});
+        Image& picture = emoji.AddComponent<Image>();
+        picture.SetPicture(pack.emoji);
+        picture.SetPreserveAspect(true);
+        picture.SetPointerTarget(false);
+        Node& name = card.AddChild("Name");
+        name.Transform().SetAnchors({0, 0}, {1, 0});
+        name.Transform().SetPivot({0.5f, 0});
+        name.Transform().SetSizeDelta({0, 80});
+        name.Transform().SetAnchoredPosition({0, 20});
+        Label(name, "Text", pack.name, 46, Color::White(), true);
+    }
+    Carousel& carousel = view.AddComponent<Carousel>();
+    carousel.SetCellInterval(0.3f);
+    carousel.JumpTo(1);
+    view.AddComponent<ShowcaseCarouselDriver>();
+}
+
 void BuildParticles(Node& root) {
     // Confetti from the top, above everything else.
     Node& confetti = Place(root.AddChild("Confetti"), 540, -40, {10, 10});
@@ -218,7 +266,7 @@ void BuildParticles(Node& root) {
     rain.duration = 6.0f;
     rain.looping = true;
     rain.playOnEnable = true;
-    rain.bursts = {{0.0f, 110}};
+    rain.bursts = {{0.0f, 80}};
     rain.startLifetime = {3.5f, 5.0f};
     rain.startSpeed = {250.0f, 900.0f};
     rain.directionDegrees = -90.0f;
@@ -256,7 +304,7 @@ void BuildParticles(Node& root) {
     coins.AddComponent<ShowcaseCoinFlight>(Vec2{900 - 125 + 52, 1920 - 110});
 
     // Sparks around the tile, pointing along their flight.
-    Node& sparks = Place(root.AddChild("Sparks"), 540, 520, {10, 10});
+    Node& sparks = Place(root.AddChild("Sparks"), 616, 514, {10, 10});
     ParticleSettings spark;
     spark.bursts = {{1.2f, 26}};
     spark.duration = 3.0f;
@@ -279,7 +327,9 @@ void BuildParticles(Node& root) {
 
 }  // namespace
 
-void ShowcaseScene::Register(SceneManager& scenes) { scenes.Register(std::string(Name), &ShowcaseScene::Build); }
+void ShowcaseScene::Register(SceneManager& scenes) {
+    scenes.Register(std::string(Name), &ShowcaseScene::Build);
+}
 
 void ShowcaseScene::Build(Node& root) {
     BuildHeader(root);
@@ -287,6 +337,7 @@ void ShowcaseScene::Build(Node& root) {
     BuildTiles(root);
     BuildFact(root);
     BuildTweenLanes(root);
+    BuildCarousel(root);
     BuildParticles(root);
     Layout::ForceRebuild(root);
 }
