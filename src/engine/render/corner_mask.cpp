@@ -39,4 +39,17 @@ std::vector<std::uint8_t> CornerMask::ToRgba() const {
     return rgba;
 }
 
+std::vector<std::uint8_t> CornerMask::FourCornersRgba() const {
+    const int side = FourCornersSide();
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(side * side * 4), 255);
+    for (int y = 0; y < side; ++y) {
+        const int my = y <= _size ? y : 2 * _size - y;
+        for (int x = 0; x < side; ++x) {
+            const int mx = x <= _size ? x : 2 * _size - x;
+            rgba[static_cast<std::size_t>((y * side + x) * 4 + 3)] = At(mx, my);
+        }
+    }
+    return rgba;
+}
+
 }  // namespace Engine

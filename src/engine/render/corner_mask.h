@@ -23,6 +23,12 @@ public:
     std::uint8_t At(int x, int y) const { return _alpha[static_cast<std::size_t>(y * Side() + x)]; }
     // White RGBA8 pixels carrying the coverage in alpha, ready for a texture.
     std::vector<std::uint8_t> ToRgba() const;
+    // The four corners at once, (2 Size() + 1) pixels square: this mask and its mirror
+    // images around the middle row and column, which hold the straight edges. Backends draw
+    // every piece of a rounded rectangle from it without flipping, which software renderers
+    // do slowly.
+    std::vector<std::uint8_t> FourCornersRgba() const;
+    int FourCornersSide() const { return 2 * _size + 1; }
 
 private:
     int _size;

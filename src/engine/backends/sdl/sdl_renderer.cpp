@@ -21,7 +21,9 @@ SDL_Color ToSdl(Color c) {
 
 void SetDrawColor(SDL_Renderer* renderer, Color color) {
     const SDL_Color c = ToSdl(color);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    // An opaque fill replaces what is under it; skipping the blend is several times faster
+    // in the software renderer and gives the same pixels.
+    SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
 }
 
@@ -64,16 +66,20 @@ void SdlRenderer::BeginFrame(Color clearColor) {
     SDL_RenderSetClipRect(_renderer, nullptr);
     // The bars outside the canvas take a darker shade of the background, so the canvas
     // edge stays visible without a hard black frame.
+    const Rect canvas = _viewport.CanvasPixels();
+    const bool letterboxed = std::lround(canvas.width) < _viewport.PixelWidth() ||
+                             std::lround(canvas.height) < _viewport.PixelHeight();
     const Color bars{clearColor.r * 0.8f, clearColor.g * 0.8f, clearColor.b * 0.8f, 1.0f};
-    const SDL_Color c = ToSdl(bars);
+    const SDL_Color c = ToSdl(letterboxed ? bars : clearColor);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, 255);
     SDL_RenderClear(_renderer);
-    const Rect canvas = _viewport.CanvasPixels();
-    const SDL_Color fill = ToSdl({clearColor.r, clearColor.g, clearColor.b, 1.0f});
-    SDL_SetRenderDrawColor(_renderer, fill.r, fill.g, fill.b, 255);
-    const SDL_FRect area{canvas.x, canvas.y, canvas.width, canvas.height};
-    SDL_RenderFillRectF(_renderer, &area);
+    if (letterboxed) {
+        const SDL_Color fill = ToSdl({clearColor.r, clearColor.g, clearColor.b, 1.0f});
+        SDL_SetRenderDrawColor(_renderer, fill.r, fill.g, fill.b, 255);
+        const SDL_FRect area{canvas.x, canvas.y, canvas.width, canvas.height};
+        SDL_RenderFillRectF(_renderer, &area);
+    }
     ApplyClip();
 }
 
@@ -161,22 +167,25 @@ void SdlRenderer::FillSoftRoundedRect(const Rect& rect, float cornerRadius, floa
     DrawRoundedPixels(left, top, width, height, radius, feather, color);
 }
 
-SDL_Texture* SdlRenderer::CornerTexture(int radius, float feather) {
+SDL_Texture* SdlRenderer::CornerTexture(int radius, float feather, int& size) {
     const std::pair<int, int> key{radius, static_cast<int>(std::lround(feather * 4.0f))};
     if (const auto found = _corners.find(key); found != _corners.end()) {
+        size = (found->second.width - 1) / 2;
         return found->second.texture;
     }
     const CornerMask mask(radius, feather);
-    const std::vector<std::uint8_t> rgba = mask.ToRgba();
-    SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32,
-                                             SDL_TEXTUREACCESS_STATIC, mask.Side(), mask.Side());
+    const std::vector<std::uint8_t> rgba = mask.FourCornersRgba();
+    const int side = mask.FourCornersSide();
+    SDL_Texture* texture =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, side, side);
     if (texture == nullptr) {
         Platform::Log::Warning(std::string("Could not create a corner texture: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(texture, nullptr, rgba.data(), mask.Side() * 4);
+    SDL_UpdateTexture(texture, nullptr, rgba.data(), side * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    _corners[key] = {texture, mask.Side(), mask.Side()};
+    _corners[key] = {texture, side, side};
+    size = mask.Size();
     return texture;
 }
 
@@ -186,41 +195,37 @@ void SdlRenderer::DrawRoundedPixels(int x, int y, int width, int height, int rad
         return;
     }
     radius = std::clamp(radius, 0, std::min(width, height) / 2);
-    SDL_Texture* corner = radius > 0 ? CornerTexture(radius, feather) : nullptr;
-    if (corner == nullptr) {
+    int n = 0;
+    SDL_Texture* corners = radius > 0 ? CornerTexture(radius, feather, n) : nullptr;
+    if (corners == nullptr) {
         SetDrawColor(_renderer, color);
         const SDL_Rect r{x, y, width, height};
         SDL_RenderFillRect(_renderer, &r);
         return;
     }
-    const int n = CornerMask(radius, feather).Size();
-    SetTextureTint(corner, color);
-    const SDL_Rect cornerSource{0, 0, n, n};
-    const SDL_Rect rowSource{n, 0, 1, n};     // one column: the coverage across a top edge
-    const SDL_Rect columnSource{0, n, n, 1};  // one row: the coverage across a left edge
+    SetTextureTint(corners, color);
     const int innerLeft = x + radius;
     const int innerTop = y + radius;
     const int innerRight = x + width - radius;
     const int innerBottom = y + height - radius;
     const int innerWidth = innerRight - innerLeft;
     const int innerHeight = innerBottom - innerTop;
-    const auto flip = [](bool horizontal, bool vertical) {
-        return static_cast<SDL_RendererFlip>((horizontal ? SDL_FLIP_HORIZONTAL : 0) |
-                                             (vertical ? SDL_FLIP_VERTICAL : 0));
-    };
-    const auto copy = [&](const SDL_Rect& source, SDL_Rect destination, SDL_RendererFlip flips) {
+    // Pieces of the four-corner mask: the quadrants are corners, the middle row and column
+    // straight edges, stretched along the sides.
+    const auto copy = [&](SDL_Rect source, SDL_Rect destination) {
         if (destination.w > 0 && destination.h > 0) {
-            SDL_RenderCopyEx(_renderer, corner, &source, &destination, 0.0, nullptr, flips);
+            SDL_RenderCopy(_renderer, corners, &source, &destination);
         }
     };
-    copy(cornerSource, {innerLeft - n, innerTop - n, n, n}, flip(false, false));
-    copy(cornerSource, {innerRight, innerTop - n, n, n}, flip(true, false));
-    copy(cornerSource, {innerLeft - n, innerBottom, n, n}, flip(false, true));
-    copy(cornerSource, {innerRight, innerBottom, n, n}, flip(true, true));
-    copy(rowSource, {innerLeft, innerTop - n, innerWidth, n}, flip(false, false));
-    copy(rowSource, {innerLeft, innerBottom, innerWidth, n}, flip(false, true));
-    copy(columnSource, {innerLeft - n, innerTop, n, innerHeight}, flip(false, false));
-    copy(columnSource, {innerRight, innerTop, n, innerHeight}, flip(true, false));
+    const int far = n + 1;  // first row or column past the middle
+    copy({0, 0, n, n}, {innerLeft - n, innerTop - n, n, n});
+    copy({far, 0, n, n}, {innerRight, innerTop - n, n, n});
+    copy({0, far, n, n}, {innerLeft - n, innerBottom, n, n});
+    copy({far, far, n, n}, {innerRight, innerBottom, n, n});
+    copy({n, 0, 1, n}, {innerLeft, innerTop - n, innerWidth, n});
+    copy({n, far, 1, n}, {innerLeft, innerBottom, innerWidth, n});
+    copy({0, n, n, 1}, {innerLeft - n, innerTop, n, innerHeight});
+    copy({far, n, n, 1}, {innerRight, innerTop, n, innerHeight});
     if (innerWidth > 0 && innerHeight > 0) {
         SetDrawColor(_renderer, color);
         const SDL_Rect middle{innerLeft, innerTop, innerWidth, innerHeight};
@@ -275,6 +280,25 @@ void SdlRenderer::DrawTexturedQuads(TextureId texture, std::span<const TexturedQ
         return;
     }
     const Texture& entry = found->second;
+    if (_software && std::all_of(quads.begin(), quads.end(), [](const TexturedQuad& q) {
+            return q.destination.IsAxisAligned();
+        })) {
+        // The software renderer copies upright rectangles much faster than it fills
+        // triangles, so glyph runs take that path there.
+        for (const TexturedQuad& quad : quads) {
+            const Vec2 topLeft = _viewport.CanvasToPixel(quad.destination.topLeft);
+            const Vec2 bottomRight = _viewport.CanvasToPixel(quad.destination.bottomRight);
+            const SDL_FRect target{topLeft.x, topLeft.y, bottomRight.x - topLeft.x,
+                                   bottomRight.y - topLeft.y};
+            const SDL_Rect from{static_cast<int>(quad.sourcePixels.x),
+                                static_cast<int>(quad.sourcePixels.y),
+                                static_cast<int>(quad.sourcePixels.width),
+                                static_cast<int>(quad.sourcePixels.height)};
+            SetTextureTint(entry.texture, quad.color);
+            SDL_RenderCopyF(_renderer, entry.texture, &from, &target);
+        }
+        return;
+    }
     const float inverseWidth = 1.0f / static_cast<float>(entry.width);
     const float inverseHeight = 1.0f / static_cast<float>(entry.height);
     _vertices.clear();

@@ -59,15 +59,18 @@ private:
     void ApplyClip();
     void DrawRoundedPixels(int x, int y, int width, int height, int radius, float feather,
                            Color color);
-    SDL_Texture* CornerTexture(int radius, float feather);
+    // The cached mask texture for a corner and its size (CornerMask::Size), or null.
+    SDL_Texture* CornerTexture(int radius, float feather, int& size);
 
     SDL_Renderer* _renderer;
+    bool _software = false;  // SDL's software renderer, which favours copies over triangles
     CanvasViewport _viewport;
     ClipStack _clips;  // canvas units
     std::unordered_map<std::uint32_t, Texture> _textures;
     std::uint32_t _nextTexture = 1;
-    std::map<std::pair<int, int>, Texture> _corners;  // by (radius px, feather in 1/4 px)
-    std::vector<SDL_Vertex> _vertices;                // scratch, reused between batches
+    // Corner masks by (radius px, feather in 1/4 px); the entry's width is the mask's side.
+    std::map<std::pair<int, int>, Texture> _corners;
+    std::vector<SDL_Vertex> _vertices;  // scratch, reused between batches
     std::vector<int> _indices;
 };
 
