@@ -21,16 +21,7 @@ namespace Engine {
 namespace {
 
 Quad MapRect(const Affine2& map, const Rect& r) {
-    return {map.Apply({r.x, r.y}), map.Apply({r.x, r.y + r.height}),
-            map.Apply({r.x + r.width, r.y + r.height}), map.Apply({r.x + r.width, r.y})};
-}
-
-Rect Bounds(const Quad& q) {
-    const float left = std::min({q.bottomLeft.x, q.topLeft.x, q.topRight.x, q.bottomRight.x});
-    const float right = std::max({q.bottomLeft.x, q.topLeft.x, q.topRight.x, q.bottomRight.x});
-    const float bottom = std::min({q.bottomLeft.y, q.topLeft.y, q.topRight.y, q.bottomRight.y});
-    const float top = std::max({q.bottomLeft.y, q.topLeft.y, q.topRight.y, q.bottomRight.y});
-    return {left, bottom, right - left, top - bottom};
+    return MapQuad(map, Quad::FromRect(r));
 }
 
 bool IsUpright(const Affine2& map) {
@@ -98,7 +89,7 @@ void DrawPass::Collect(const Node& node, const Affine2& parentToWorld, float par
             layer = SortingLayers::IndexOf(sorting->Name());
             order = sorting->Order();
         } else if (dynamic_cast<const RectMask*>(&component) != nullptr) {
-            const Rect bounds = Bounds(MapRect(localToWorld, node.Transform().LocalRect()));
+            const Rect bounds = MapRect(localToWorld, node.Transform().LocalRect()).Bounds();
             _clips.push_back(
                 clip >= 0 ? ClipStack::Intersect(_clips[static_cast<std::size_t>(clip)], bounds)
                           : bounds);
@@ -186,7 +177,7 @@ void DrawPass::DrawImage(const Image& image, const Affine2& map, float alpha) {
     const float scale = std::sqrt(std::abs(map.Determinant()));
     if (!image.HasPicture()) {
         if (IsUpright(map)) {
-            const Rect world = Bounds(MapRect(map, local));
+            const Rect world = MapRect(map, local).Bounds();
             if (image.CornerRadius() > 0.0f) {
                 _renderer.FillRoundedRect(world, image.CornerRadius() * scale, color);
             } else {

@@ -20,6 +20,12 @@ struct DrawContext {
     float alpha = 1.0f;                // opacity of the groups above, to multiply in
 };
 
+// A quad of a node's own space in canvas units.
+inline Quad MapQuad(const Affine2& map, const Quad& q) {
+    return {map.Apply(q.bottomLeft), map.Apply(q.topLeft), map.Apply(q.topRight),
+            map.Apply(q.bottomRight)};
+}
+
 // A component that draws something other than the engine's Image and Text: rich text,
 // particles, shadows. The draw pass finds it on active nodes and calls it in tree order,
 // sorted by drawing layer.

@@ -28,6 +28,8 @@ struct Quad {
                 {r.x + r.width, r.y + r.height},
                 {r.x + r.width, r.y}};
     }
+    // The smallest upright rectangle holding the four corners.
+    Rect Bounds() const;
     // True when the quad is an unrotated rectangle, which backends draw on a faster path.
     constexpr bool IsAxisAligned() const {
         return bottomLeft.x == topLeft.x && topRight.x == bottomRight.x &&

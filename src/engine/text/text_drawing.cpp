@@ -10,11 +10,6 @@ namespace Engine {
 
 namespace {
 
-Quad ToWorld(const Affine2& map, const Quad& q) {
-    return {map.Apply(q.bottomLeft), map.Apply(q.topLeft), map.Apply(q.topRight),
-            map.Apply(q.bottomRight)};
-}
-
 Color Faded(Color c, float alpha) {
     c.a *= alpha;
     return c;
@@ -58,7 +53,7 @@ void DrawTextLayout(DrawContext& context, const RichTextLayout& layout,
                                       static_cast<int>(std::ceil(height * pixelsPerLocal)));
             if (picture != nullptr) {
                 context.renderer.DrawTexture(picture->texture,
-                                             ToWorld(context.localToWorld, c.quad),
+                                             MapQuad(context.localToWorld, c.quad),
                                              Faded(Color::White(), context.alpha));
             }
             continue;
@@ -77,7 +72,7 @@ void DrawTextLayout(DrawContext& context, const RichTextLayout& layout,
         const Quad local{{left, bottom}, {left, top}, {right, top}, {right, bottom}};
         const Color color = Faded(c.linkIndex >= 0 ? style.linkColor : style.color, context.alpha);
         batchFor(glyph->texture)
-            .push_back({ToWorld(context.localToWorld, local), glyph->sourcePixels, color});
+            .push_back({MapQuad(context.localToWorld, local), glyph->sourcePixels, color});
     }
     for (const auto& [texture, quads] : batches) {
         context.renderer.DrawTexturedQuads(texture, quads);
@@ -111,7 +106,7 @@ void DrawTextLayout(DrawContext& context, const RichTextLayout& layout,
                              {first.origin.x, y},
                              {right, y},
                              {right, y - thickness}};
-        context.renderer.FillQuad(ToWorld(context.localToWorld, underline),
+        context.renderer.FillQuad(MapQuad(context.localToWorld, underline),
                                   Faded(style.linkColor, context.alpha));
         i = end + 1;
     }

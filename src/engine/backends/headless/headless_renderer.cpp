@@ -5,18 +5,6 @@
 
 namespace Engine {
 
-namespace {
-
-Rect QuadBounds(const Quad& q) {
-    const float left = std::min({q.bottomLeft.x, q.topLeft.x, q.topRight.x, q.bottomRight.x});
-    const float right = std::max({q.bottomLeft.x, q.topLeft.x, q.topRight.x, q.bottomRight.x});
-    const float bottom = std::min({q.bottomLeft.y, q.topLeft.y, q.topRight.y, q.bottomRight.y});
-    const float top = std::max({q.bottomLeft.y, q.topLeft.y, q.topRight.y, q.bottomRight.y});
-    return {left, bottom, right - left, top - bottom};
-}
-
-}  // namespace
-
 HeadlessRenderer::HeadlessRenderer(float pixelsPerCanvasUnit)
     : _pixelsPerCanvasUnit(pixelsPerCanvasUnit) {}
 
@@ -62,13 +50,13 @@ void HeadlessRenderer::FillSoftRoundedRect(const Rect& rect, float, float, Color
 
 void HeadlessRenderer::FillQuad(const Quad& quad, Color color) {
     ++_counts.fills;
-    Record(CallKind::FillQuad, QuadBounds(quad), color);
+    Record(CallKind::FillQuad, quad.Bounds(), color);
 }
 
 void HeadlessRenderer::DrawTexture(TextureId texture, const Quad& destination, Color tint,
                                    const Rect*) {
     ++_counts.textures;
-    Record(CallKind::DrawTexture, QuadBounds(destination), tint, texture);
+    Record(CallKind::DrawTexture, destination.Bounds(), tint, texture);
 }
 
 void HeadlessRenderer::DrawTexturedQuads(TextureId texture, std::span<const TexturedQuad> quads) {
@@ -77,9 +65,9 @@ void HeadlessRenderer::DrawTexturedQuads(TextureId texture, std::span<const Text
     }
     ++_counts.batches;
     _counts.batchedQuads += static_cast<int>(quads.size());
-    Rect bounds = QuadBounds(quads.front().destination);
+    Rect bounds = quads.front().destination.Bounds();
     for (const TexturedQuad& quad : quads) {
-        const Rect b = QuadBounds(quad.destination);
+        const Rect b = quad.destination.Bounds();
         const float left = std::min(bounds.x, b.x);
         const float bottom = std::min(bounds.y, b.y);
         const float right = std::max(bounds.x + bounds.width, b.x + b.width);
