@@ -158,6 +158,12 @@ void RichText::TrackPointer(Vec2 world) {
     }
 }
 
+void RichText::OnPointerClick(const PointerEventData& data) {
+    if (const std::optional<std::string> link = LinkAt(data.position)) {
+        LinkClicked(*link);
+    }
+}
+
 void RichText::Draw(DrawContext& context) const {
     // Links fade with the text: a tween of the text's alpha reaches them too.
     Color link = _linkColor;

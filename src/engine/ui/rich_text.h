@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/input/pointer_handler.h"
 #include "engine/render/drawable.h"
 #include "engine/text/rich_text_layout.h"
 #include "engine/ui/graphic.h"
@@ -16,7 +17,7 @@ class FontMetrics;
 // A text with inline sprites, links and bold, laid out in the node's rectangle. The layout
 // is rebuilt lazily when the text, a setting or the rectangle's size changed, so reading
 // TextInfo() after a change always gives the final positions.
-class RichText : public Graphic, public Drawable {
+class RichText : public Graphic, public Drawable, public PointerHandler {
 public:
     RichText();
 
@@ -55,10 +56,19 @@ public:
     std::optional<std::string> LinkAt(Vec2 world) const;
 
     // Follows a pointer resting on the text: raises SpriteSelected(character, index) each
-    // time it lands on a sprite whose index differs from the last one reported.
+    // time it lands on a sprite whose index differs from the last one reported. A press does
+    // this through the input system; the release forgets the last sprite, so the next touch
+    // on the same sprite is reported again (the player may come back to an answer that was
+    // left by other means).
     void TrackPointer(Vec2 world);
     void ResetPointerTracking() { _lastSprite = -1; }
     Event<void(char32_t, int)> SpriteSelected;
+    // Raised with the link's id when a click lands on a link.
+    Event<void(const std::string&)> LinkClicked;
+
+    void OnPointerDown(const PointerEventData& data) override { TrackPointer(data.position); }
+    void OnPointerUp(const PointerEventData&) override { ResetPointerTracking(); }
+    void OnPointerClick(const PointerEventData& data) override;
 
     void Draw(DrawContext& context) const override;
 

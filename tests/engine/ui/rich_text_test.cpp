@@ -6,6 +6,7 @@
 #include "engine/core/engine_loop.h"
 #include "engine/render/draw_pass.h"
 #include "support/fixed_font_metrics.h"
+#include "support/test_input.h"
 
 namespace Engine {
 namespace {
@@ -83,6 +84,27 @@ TEST_F(RichTextTest, ReportsEachNewSpriteUnderAPointerOnce) {
     _text->ResetPointerTracking();
     _text->TrackPointer({105, 1045});
     EXPECT_EQ(selected.size(), 5u);
+}
+
+TEST_F(RichTextTest, TouchesThroughTheInputSystemSelectSpritesAndClickLinks) {
+    _text->SetText("<sprite=0><sprite=1> and <link=\"page/9\">more</link>");
+    std::vector<int> sprites;
+    std::vector<std::string> links;
+    const Connection selected =
+        _text->SpriteSelected.Connect([&](char32_t, int index) { sprites.push_back(index); });
+    const Connection clicked =
+        _text->LinkClicked.Connect([&](const std::string& id) { links.push_back(id); });
+    TestSupport::TestInput input(_loop);
+    input.Tap({115, 1045});  // the second sprite
+    input.Tap({115, 1045});  // a new touch on it counts again
+    input.Tap({127, 1045});  // "and": neither a sprite nor a link
+    input.Tap({152, 1045});  // the link
+    EXPECT_EQ(sprites, (std::vector<int>{1, 1}));
+    EXPECT_EQ(links, (std::vector<std::string>{"page/9"}));
+    // A touch that slides off the link before the release is not a click on it.
+    input.Press({152, 1045});
+    input.Release({105, 1045});
+    EXPECT_EQ(links.size(), 1u);
 }
 
 TEST_F(RichTextTest, DrawsOnlyShownCharactersAndUnderlinesLinks) {
