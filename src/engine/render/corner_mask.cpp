@@ -52,4 +52,33 @@ std::vector<std::uint8_t> CornerMask::FourCornersRgba() const {
     return rgba;
 }
 
+RoundedRectMask::RoundedRectMask(int width, int height, int radiusPixels, float featherPixels)
+    : _width(std::max(width, 0)), _height(std::max(height, 0)) {
+    const float feather = std::max(featherPixels, 0.5f);
+    const float radius =
+        static_cast<float>(std::clamp(radiusPixels, 0, std::min(_width, _height) / 2));
+    _padding = static_cast<int>(std::ceil(feather * 0.5f));
+    const int w = Width();
+    const int h = Height();
+    _rgba.assign(static_cast<std::size_t>(w * h * 4), 255);
+    // Distance outside the rounded outline, measured from the rectangle's middle; the same
+    // coverage rule as CornerMask.
+    const float halfWidth = static_cast<float>(_width) * 0.5f;
+    const float halfHeight = static_cast<float>(_height) * 0.5f;
+    for (int y = 0; y < h; ++y) {
+        const float py =
+            std::abs(static_cast<float>(y - _padding) + 0.5f - halfHeight) - (halfHeight - radius);
+        for (int x = 0; x < w; ++x) {
+            const float px = std::abs(static_cast<float>(x - _padding) + 0.5f - halfWidth) -
+                             (halfWidth - radius);
+            const float outside = std::sqrt(std::max(px, 0.0f) * std::max(px, 0.0f) +
+                                            std::max(py, 0.0f) * std::max(py, 0.0f)) +
+                                  std::min(std::max(px, py), 0.0f) - radius;
+            const float coverage = std::clamp((feather * 0.5f - outside) / feather, 0.0f, 1.0f);
+            _rgba[static_cast<std::size_t>((y * w + x) * 4 + 3)] =
+                static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
+        }
+    }
+}
+
 }  // namespace Engine

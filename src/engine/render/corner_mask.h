@@ -35,4 +35,27 @@ private:
     std::vector<std::uint8_t> _alpha;
 };
 
+// A whole rounded rectangle of `width` x `height` pixels, white with its coverage in alpha,
+// with `Padding` pixels of room on every side for the fade outside the outline. Its corners
+// match CornerMask's, so a shape drawn from either looks the same; backends keep these for
+// sizes they draw again and again (a grid of equal tiles and their shadows).
+class RoundedRectMask {
+public:
+    RoundedRectMask(int width, int height, int radiusPixels, float featherPixels);
+
+    int Padding() const { return _padding; }
+    int Width() const { return _width + 2 * _padding; }  // of the pixels, padding included
+    int Height() const { return _height + 2 * _padding; }
+    const std::vector<std::uint8_t>& Rgba() const { return _rgba; }
+    std::uint8_t AlphaAt(int x, int y) const {
+        return _rgba[static_cast<std::size_t>((y * Width() + x) * 4 + 3)];
+    }
+
+private:
+    int _width;
+    int _height;
+    int _padding;
+    std::vector<std::uint8_t> _rgba;
+};
+
 }  // namespace Engine

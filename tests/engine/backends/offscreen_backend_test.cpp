@@ -97,5 +97,37 @@ TEST(OffscreenBackendTest, TexturesAreTintedAndSubRectanglesUpdated) {
     renderer.DestroyTexture(texture);
 }
 
+TEST(OffscreenBackendTest, RepeatedShapesLookTheSameAsTheFirstDrawing) {
+    // The first drawing of a shape is made in pieces; later ones come from a whole-shape
+    // texture. Both must give the same pixels, opaque or translucent, crisp or soft.
+    OffscreenBackend backend(540, 960);
+    Renderer& renderer = backend.GetRenderer();
+    const auto frame = [&] {
+        renderer.BeginFrame(Color::FromRgba8(250, 243, 232));
+        renderer.FillSoftRoundedRect({100, 100, 300, 200}, 40, 48, Color{0.2f, 0.1f, 0.0f, 0.3f});
+        renderer.FillRoundedRect({100, 120, 300, 200}, 40, Color::FromRgba8(224, 122, 58));
+        renderer.FillRoundedRect({600, 120, 200, 120}, 60, Color{0.1f, 0.5f, 0.9f, 0.6f});
+        renderer.EndFrame();
+        std::vector<Color> pixels;
+        for (int y = 780; y < 920; ++y) {
+            for (int x = 20; x < 420; ++x) {
+                pixels.push_back(backend.PixelAt(x, y));
+            }
+        }
+        return pixels;
+    };
+    const std::vector<Color> first = frame();
+    const std::vector<Color> second = frame();
+    const std::vector<Color> third = frame();
+    ASSERT_EQ(first.size(), second.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        differing += Near(first[i], second[i]) && Near(second[i], third[i]) ? 0 : 1;
+    }
+    EXPECT_EQ(differing, 0);
+    // And something was drawn there: the orange middle and the fading shadow.
+    EXPECT_TRUE(Near(backend.PixelAt(100, 860), Color::FromRgba8(224, 122, 58)));
+}
+
 }  // namespace
 }  // namespace Engine

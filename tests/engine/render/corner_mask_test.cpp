@@ -48,5 +48,36 @@ TEST(CornerMaskTest, EdgeColumnMatchesEdgeRowAndFadesMonotonically) {
     EXPECT_EQ(rgba[3], mask.At(0, 0));
 }
 
+TEST(RoundedRectMaskTest, MatchesTheCornerMaskAndIsSolidInside) {
+    struct Case {
+        int width;
+        int height;
+        int radius;
+        float feather;
+    };
+    const Case cases[] = {{40, 30, 10, 1.0f}, {48, 48, 12, 12.0f}, {64, 20, 10, 4.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.width << "x" << c.height << " r" << c.radius << " f" << c.feather);
+        const RoundedRectMask shape(c.width, c.height, c.radius, c.feather);
+        const CornerMask corner(c.radius, c.feather);
+        ASSERT_EQ(shape.Padding() + c.radius, corner.Size());
+        EXPECT_EQ(shape.Width(), c.width + 2 * shape.Padding());
+        // The top-left corner is the corner mask itself; the other three are its mirrors.
+        for (int y = 0; y < corner.Size(); ++y) {
+            for (int x = 0; x < corner.Size(); ++x) {
+                EXPECT_EQ(shape.AlphaAt(x, y), corner.At(x, y)) << x << "," << y;
+                EXPECT_EQ(shape.AlphaAt(shape.Width() - 1 - x, shape.Height() - 1 - y),
+                          corner.At(x, y));
+            }
+        }
+        EXPECT_EQ(shape.AlphaAt(shape.Width() / 2, shape.Height() / 2), 255);
+        // Along the middle of the top edge the fade is the corner mask's straight edge.
+        for (int y = 0; y < corner.Size(); ++y) {
+            EXPECT_EQ(shape.AlphaAt(shape.Width() / 2, y), corner.At(corner.Size(), y)) << y;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Engine

@@ -48,6 +48,9 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [key, entry] : _corners) {
         SDL_DestroyTexture(entry.texture);
     }
+    for (auto& [key, shape] : _shapes) {
+        SDL_DestroyTexture(shape.texture);
+    }
 }
 
 void SdlRenderer::RefreshViewport() {
@@ -189,12 +192,70 @@ SDL_Texture* SdlRenderer::CornerTexture(int radius, float feather, int& size) {
     return texture;
 }
 
+const SdlRenderer::Shape* SdlRenderer::ShapeTexture(int width, int height, int radius,
+                                                    float feather, Color color) {
+    // Large shapes are cheap to draw in pieces compared with their memory.
+    if (width * height > 256 * 256) {
+        return nullptr;
+    }
+    const SDL_Color c = ToSdl(color);
+    const std::array<std::uint32_t, 5> key{
+        static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
+        static_cast<std::uint32_t>(radius), static_cast<std::uint32_t>(std::lround(feather * 4.0f)),
+        (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | c.a};
+    Shape& shape = _shapes[key];
+    shape.lastUse = ++_shapeUses;
+    if (shape.texture != nullptr) {
+        return &shape;
+    }
+    if (shape.padding == 0) {
+        // First time: remember it, and draw in pieces. A size that comes back is worth a
+        // texture; one that changes every frame (an animated size) is not.
+        shape.padding = -1;
+    } else {
+        const RoundedRectMask mask(width, height, radius, feather);
+        std::vector<std::uint8_t> pixels = mask.Rgba();
+        for (std::size_t i = 0; i < pixels.size(); i += 4) {
+            pixels[i] = c.r;
+            pixels[i + 1] = c.g;
+            pixels[i + 2] = c.b;
+            pixels[i + 3] = static_cast<std::uint8_t>((pixels[i + 3] * c.a + 127) / 255);
+        }
+        SDL_Texture* texture =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                              mask.Width(), mask.Height());
+        if (texture != nullptr) {
+            SDL_UpdateTexture(texture, nullptr, pixels.data(), mask.Width() * 4);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            shape.texture = texture;
+            shape.padding = mask.Padding();
+        }
+    }
+    if (_shapes.size() > MaxShapes) {
+        auto oldest = std::min_element(
+            _shapes.begin(), _shapes.end(),
+            [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        SDL_DestroyTexture(oldest->second.texture);
+        _shapes.erase(oldest);
+    }
+    const auto found = _shapes.find(key);
+    return found != _shapes.end() && found->second.texture != nullptr ? &found->second : nullptr;
+}
+
 void SdlRenderer::DrawRoundedPixels(int x, int y, int width, int height, int radius, float feather,
                                     Color color) {
     if (width <= 0 || height <= 0) {
         return;
     }
     radius = std::clamp(radius, 0, std::min(width, height) / 2);
+    if (radius > 0) {
+        if (const Shape* shape = ShapeTexture(width, height, radius, feather, color)) {
+            const SDL_Rect target{x - shape->padding, y - shape->padding,
+                                  width + 2 * shape->padding, height + 2 * shape->padding};
+            SDL_RenderCopy(_renderer, shape->texture, nullptr, &target);
+            return;
+        }
+    }
     int n = 0;
     SDL_Texture* corners = radius > 0 ? CornerTexture(radius, feather, n) : nullptr;
     if (corners == nullptr) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <unordered_map>
@@ -68,6 +69,21 @@ private:
     ClipStack _clips;  // canvas units
     std::unordered_map<std::uint32_t, Texture> _textures;
     std::uint32_t _nextTexture = 1;
+    struct Shape {
+        SDL_Texture* texture = nullptr;  // owned; null until the size was asked for twice
+        int padding = 0;
+        std::uint64_t lastUse = 0;
+    };
+    // A whole-shape texture, its colour baked in, for a shape drawn before; null to draw it
+    // in pieces.
+    const Shape* ShapeTexture(int width, int height, int radius, float feather, Color color);
+
+    // Whole rounded rectangles by (width, height, radius, feather in 1/4 px, RGBA8 colour),
+    // least recently used first out beyond MaxShapes. The colour is in the pixels because
+    // the software renderer blends an unmodulated texture several times faster.
+    static constexpr std::size_t MaxShapes = 128;
+    std::map<std::array<std::uint32_t, 5>, Shape> _shapes;
+    std::uint64_t _shapeUses = 0;
     // Corner masks by (radius px, feather in 1/4 px); the entry's width is the mask's side.
     std::map<std::pair<int, int>, Texture> _corners;
     std::vector<SDL_Vertex> _vertices;  // scratch, reused between batches
