@@ -72,18 +72,22 @@ void ParticleSystem::Draw(DrawContext& context) const {
     const Vec3 origin = Transform().WorldPosition();
     TextureId texture = context.white;
     Rect source{0, 0, 1, 1};
+    const float aspect = std::max(s.aspect, 0.01f);
+    // Width and height of a particle of `size`, which is its longer side.
+    const auto extent = [aspect](float size) {
+        return aspect >= 1.0f ? Vec2{size, size / aspect} : Vec2{size * aspect, size};
+    };
     if (s.shape == ParticleShape::Picture) {
         float largest = 0.0f;
         for (const Particle& p : particles) {
-            largest = std::max(largest, p.startSize);
+            largest = std::max(largest, p.startSize * std::max(1.0f, s.endSizeScale));
         }
+        // One texture for the whole system, at the largest size a particle reaches.
+        const Vec2 pixels = extent(largest) * context.renderer.PixelsPerCanvasUnit();
         const Picture* picture =
             context.pictures
-                ? context.pictures->Get(
-                      s.picture,
-                      static_cast<int>(std::ceil(largest * context.renderer.PixelsPerCanvasUnit())),
-                      static_cast<int>(std::ceil(largest / std::max(s.aspect, 0.01f) *
-                                                 context.renderer.PixelsPerCanvasUnit())))
+                ? context.pictures->Get(s.picture, static_cast<int>(std::ceil(pixels.x)),
+                                        static_cast<int>(std::ceil(pixels.y)))
                 : nullptr;
         if (picture == nullptr) {
             return;
@@ -105,9 +109,8 @@ void ParticleSystem::Draw(DrawContext& context) const {
                 {centre.x - size * 0.5f, centre.y - size * 0.5f, size, size}, size * 0.5f, color);
             continue;
         }
-        const float aspect = std::max(s.aspect, 0.01f);
-        const float halfWidth = (aspect >= 1.0f ? size : size * aspect) * 0.5f;
-        const float halfHeight = (aspect >= 1.0f ? size / aspect : size) * 0.5f;
+        const float halfWidth = extent(size).x * 0.5f;
+        const float halfHeight = extent(size).y * 0.5f;
         const float angle =
             s.alignToVelocity ? std::atan2(p.velocity.y, p.velocity.x) : p.rotation * toRadians;
         const Vec2 along{std::cos(angle), std::sin(angle)};

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/backends/headless/headless_renderer.h"
 #include "engine/core/engine_loop.h"
+#include "engine/core/node.h"
+#include "engine/render/draw_pass.h"
 
 namespace Engine {
 namespace {
@@ -83,6 +86,103 @@ TEST(ParticleSystemTest, ACoinBurstSteeredThroughItsCustomData) {
     for (const Particle& p : particles) {
         EXPECT_NEAR(p.position.x, 300.0f, 1e-3f);
         EXPECT_NEAR(p.position.y, 400.0f, 1e-3f);
+    }
+}
+
+TEST(ParticleSystemTest, DrawsEachParticleWithItsShapeSizeTurnAndFade) {
+    struct Case {
+        const char* name;
+        ParticleShape shape;
+        float aspect;
+        bool alignToVelocity;
+        float rotation;
+        float lived;  // fraction of the life gone
+        Rect bounds;  // of the one particle at (100, 50) from the emitter at the canvas centre
+        float alpha;
+        HeadlessRenderer::CallKind kind;
+    };
+    using Kind = HeadlessRenderer::CallKind;
+    const Case cases[] = {
+        {"upright confetti",
+         ParticleShape::Rectangle,
+         0.5f,
+         false,
+         0.0f,
+         0.0f,
+         {630, 990, 20, 40},
+         1.0f,
+         Kind::DrawTexturedQuads},
+        {"turned a quarter",
+         ParticleShape::Rectangle,
+         0.5f,
+         false,
+         90.0f,
+         0.0f,
+         {620, 1000, 40, 20},
+         1.0f,
+         Kind::DrawTexturedQuads},
+        {"a spark along its upward flight",
+         ParticleShape::Rectangle,
+         4.0f,
+         true,
+         0.0f,
+         0.0f,
+         {635, 990, 10, 40},
+         1.0f,
+         Kind::DrawTexturedQuads},
+        {"half its life: half size, half faded",
+         ParticleShape::Rectangle,
+         1.0f,
+         false,
+         0.0f,
+         0.5f,
+         {630, 1000, 20, 20},
+         0.5f,
+         Kind::DrawTexturedQuads},
+        {"a round one",
+         ParticleShape::Circle,
+         1.0f,
+         false,
+         45.0f,
+         0.0f,
+         {620, 990, 40, 40},
+         1.0f,
+         Kind::FillRoundedRect},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineLoop loop;
+        ParticleSettings settings = Burst(1, 10.0f);
+        settings.shape = c.shape;
+        settings.aspect = c.aspect;
+        settings.alignToVelocity = c.alignToVelocity;
+        settings.endSizeScale = 0.0f;
+        settings.endAlpha = 0.0f;
+        ParticleSystem& system = loop.Root().Add<ParticleSystem>("Effect", settings);
+        system.Play();
+        loop.Step();
+        std::vector<Particle> particles;
+        system.GetParticles(particles);
+        ASSERT_EQ(particles.size(), 1u);
+        particles[0].position = {100, 50, 0};
+        particles[0].velocity = {0, 300, 0};
+        particles[0].rotation = c.rotation;
+        particles[0].startSize = 40;
+        particles[0].remainingLifetime = particles[0].startLifetime * (1.0f - c.lived);
+        system.SetParticles(particles);
+
+        HeadlessRenderer renderer;
+        renderer.SetRecording(true);
+        DrawPass pass(renderer);
+        pass.Draw(loop.Root());
+        ASSERT_EQ(renderer.Calls().size(), 1u);
+        const HeadlessRenderer::Call& call = renderer.Calls()[0];
+        EXPECT_EQ(call.kind, c.kind);
+        EXPECT_NEAR(call.bounds.x, c.bounds.x, 1e-3f);
+        EXPECT_NEAR(call.bounds.y, c.bounds.y, 1e-3f);
+        EXPECT_NEAR(call.bounds.width, c.bounds.width, 1e-3f);
+        EXPECT_NEAR(call.bounds.height, c.bounds.height, 1e-3f);
+        EXPECT_NEAR(call.color.a, c.alpha, 1e-3f);
     }
 }
 
