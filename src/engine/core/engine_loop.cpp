@@ -1,6 +1,8 @@
 #include "engine/core/engine_loop.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace Engine {
 
@@ -30,6 +32,14 @@ EngineLoop* EngineLoop::Current() {
     return currentLoop;
 }
 
+EngineLoop& EngineLoop::CurrentOrThrow(const char* caller) {
+    if (currentLoop == nullptr) {
+        throw std::logic_error(std::string(caller) +
+                               ": no engine loop is running; create an EngineLoop first.");
+    }
+    return *currentLoop;
+}
+
 void EngineLoop::Step() {
     const float delta = _clock.Tick();
     _time = _clock.Now();
@@ -42,6 +52,17 @@ void EngineLoop::Step(float deltaSeconds) {
 }
 
 void EngineLoop::RunFrame(float deltaSeconds) {
+    if (_inFrame) {
+        throw std::logic_error(
+            "EngineLoop::Step was called from inside a frame; wait for the next frame with a "
+            "routine (co_await NextFrame()) instead.");
+    }
+    // Cleared however the frame ends, so a frame that threw does not lock the loop.
+    struct FrameScope {
+        bool& flag;
+        explicit FrameScope(bool& f) : flag(f) { flag = true; }
+        ~FrameScope() { flag = false; }
+    } scope(_inFrame);
     ++_frame;
     _deltaTime = deltaSeconds;
     InputPhase();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
@@ -35,6 +36,8 @@ public:
 
     // The loop being run, or null when there is none.
     static EngineLoop* Current();
+    // The loop being run; `caller` names who asked, in the error thrown when there is none.
+    static EngineLoop& CurrentOrThrow(const char* caller);
 
     Node& Root() { return *_root; }
 
@@ -103,6 +106,7 @@ private:
     float _deltaTime = 0.0f;  // seconds
     bool _layoutDirty = true;
     bool _drawDirty = true;
+    bool _inFrame = false;
 };
 
 }  // namespace Engine

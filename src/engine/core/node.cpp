@@ -52,7 +52,6 @@ bool Node::IsDescendantOf(const Node& ancestor) const {
 
 void Node::SetParent(Node& parent, bool keepWorldPosition) {
     if (&parent == _parent) {
-        BringToFront();
         return;
     }
     if (&parent == this || parent.IsDescendantOf(*this)) {

@@ -44,8 +44,9 @@ public:
         return AddChild(std::move(name)).AddComponent<T>(std::forward<Args>(args)...);
     }
 
-    // Moves this node under `parent`, last among its children. With keepWorldPosition the
-    // node stays where it is on screen; otherwise it keeps its anchored position.
+    // Moves this node under `parent`, last among its children (under its own parent already,
+    // nothing changes). With keepWorldPosition the node stays where it is on screen;
+    // otherwise it keeps its anchored position.
     void SetParent(Node& parent, bool keepWorldPosition = false);
     std::size_t SiblingIndex() const;
     void SetSiblingIndex(std::size_t index);

@@ -17,12 +17,7 @@ Input::Input(EngineLoop& loop) : _loop(loop) {
 Input::~Input() = default;
 
 Input& Input::Current() {
-    EngineLoop* loop = EngineLoop::Current();
-    if (loop == nullptr) {
-        throw std::logic_error(
-            "Input::Current: no engine loop is running; create an EngineLoop first.");
-    }
-    return loop->Service<Input>();
+    return EngineLoop::CurrentOrThrow("Input::Current").Service<Input>();
 }
 
 void Input::Push(InputEvent event) {
@@ -140,6 +135,12 @@ bool Input::CanReceive(const Component* handler) const {
 }
 
 void Input::Down(const InputEvent& event) {
+    // A backend that lost a release (focus change) must not leave a control held down.
+    // It lets go without a click: nobody saw the finger lift over it.
+    if (auto it = _pointers.find(event.pointerId); it != _pointers.end()) {
+        it->second.clickable = false;
+        Up(InputEvent::PointerUp(it->second.data.position, event.pointerId));
+    }
     Pointer pointer;
     pointer.data = {event.pointerId, event.position, event.position, {0, 0}};
     Node* target = HitTest(event.position);

@@ -47,12 +47,7 @@ Routines::~Routines() {
 }
 
 Routines& Routines::Current() {
-    EngineLoop* loop = EngineLoop::Current();
-    if (loop == nullptr) {
-        throw std::logic_error(
-            "Routines::Current: no engine loop is running; create an EngineLoop first.");
-    }
-    return loop->Service<Routines>();
+    return EngineLoop::CurrentOrThrow("Routines::Current").Service<Routines>();
 }
 
 int Routines::Start(Node& owner, Routine routine) {

@@ -18,12 +18,7 @@ SceneManager::SceneManager(EngineLoop& loop) : _loop(loop) {
 SceneManager::~SceneManager() = default;
 
 SceneManager& SceneManager::Current() {
-    EngineLoop* loop = EngineLoop::Current();
-    if (loop == nullptr) {
-        throw std::logic_error(
-            "SceneManager::Current: no engine loop is running; create an EngineLoop first.");
-    }
-    return loop->Service<SceneManager>();
+    return EngineLoop::CurrentOrThrow("SceneManager::Current").Service<SceneManager>();
 }
 
 void SceneManager::Register(std::string name, Builder build) {

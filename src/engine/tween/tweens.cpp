@@ -17,12 +17,7 @@ Tweens::Tweens(EngineLoop& loop) : _loop(loop) {
 Tweens::~Tweens() = default;
 
 Tweens& Tweens::Current() {
-    EngineLoop* loop = EngineLoop::Current();
-    if (loop == nullptr) {
-        throw std::logic_error(
-            "Tweens::Current: no engine loop is running; create an EngineLoop first.");
-    }
-    return loop->Service<Tweens>();
+    return EngineLoop::CurrentOrThrow("Tweens::Current").Service<Tweens>();
 }
 
 Tween& Tweens::Start(Node* target, float duration, Tween::Apply apply) {

@@ -1,13 +1,13 @@
 #include "engine/ui/text.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
-#include <utf8proc.h>
-
 #include "engine/core/node.h"
 #include "engine/text/font_metrics.h"
+#include "platform/text/unicode.h"
 
 namespace Engine {
 
@@ -63,24 +63,14 @@ void Text::SetAutoSize(bool autoSize, float minSize, float maxSize) {
 
 namespace {
 
-// Invalid bytes count as U+FFFD, so a broken label is measured (and drawn) rather than lost.
+// A label that is not valid UTF-8 has nothing measurable; it is sized as if empty rather
+// than stopping the frame.
 std::u32string CodePoints(std::string_view utf8) {
-    std::u32string result;
-    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(utf8.data());
-    utf8proc_ssize_t at = 0;
-    const auto size = static_cast<utf8proc_ssize_t>(utf8.size());
-    while (at < size) {
-        utf8proc_int32_t codePoint = 0;
-        const utf8proc_ssize_t length = utf8proc_iterate(bytes + at, size - at, &codePoint);
-        if (length <= 0) {
-            result.push_back(U'\uFFFD');
-            ++at;
-            continue;
-        }
-        result.push_back(static_cast<char32_t>(codePoint));
-        at += length;
+    try {
+        return Platform::Unicode::Decode(utf8);
+    } catch (const std::invalid_argument&) {
+        return {};
     }
-    return result;
 }
 
 float Width(const FontMetrics& metrics, std::u32string_view run, float size) {
@@ -94,7 +84,11 @@ float Width(const FontMetrics& metrics, std::u32string_view run, float size) {
 }  // namespace
 
 bool Text::Fits(const FontMetrics& metrics, float size) const {
-    const ::Engine::Rect box = Transform().LocalRect();
+    // A thousandth of a unit of slack, so a text that fits exactly is not lost to rounding.
+    constexpr float slack = 1e-3f;
+    ::Engine::Rect box = Transform().LocalRect();
+    box.width += slack;
+    box.height += slack;
     const std::u32string text = CodePoints(_text);
     const float space = metrics.Advance(U' ', size, false);
     int lines = 0;

@@ -123,6 +123,18 @@ TEST(EngineLoopClock, CountsFixedFramesWithoutDrift) {
     EXPECT_THROW(Engine::FixedStepClock(0.0), std::invalid_argument);
 }
 
+TEST(EngineLoopClock, RefusesAFrameInsideAFrame) {
+    Engine::EngineLoop loop;
+    struct Nested : Engine::Component {
+        void Update(float) override { Loop().Step(); }
+    };
+    loop.Root().AddChild("n").AddComponent<Nested>();
+    EXPECT_THROW(loop.Step(), std::logic_error);
+    loop.Root().Child(0).Hide();
+    EXPECT_NO_THROW(loop.Step()) << "the loop goes on after a frame that threw";
+    EXPECT_EQ(loop.FrameCount(), 2u);
+}
+
 TEST(EngineLoopClock, RaisesThePhasesInFrameOrder) {
     Engine::EngineLoop loop;
     std::vector<std::string> order;

@@ -149,6 +149,17 @@ TEST_F(InputTest, SwitchedOffButtonGetsNothingAndSwitchingOffMidPressCancels) {
     EXPECT_FALSE(buy.IsPressed());
 }
 
+TEST_F(InputTest, SecondPressWithoutAReleaseLetsTheFirstGo) {
+    Engine::Button& left = clicks.Watch(MakeButton(loop.Root(), "left", {-300, 0}, {200, 100}));
+    Engine::Button& right = clicks.Watch(MakeButton(loop.Root(), "right", {300, 0}, {200, 100}));
+    fingers.Press(TestSupport::TestInput::Centre(left.GetNode()));
+    fingers.Press(TestSupport::TestInput::Centre(right.GetNode()));
+    EXPECT_FALSE(left.IsPressed());
+    EXPECT_TRUE(right.IsPressed());
+    fingers.Release(TestSupport::TestInput::Centre(right.GetNode()));
+    EXPECT_EQ(clicks.names, std::vector<std::string>{"right"});
+}
+
 TEST_F(InputTest, ClickThatClosesItsPanelIsSafe) {
     Engine::Node& panel = loop.Root().AddChild("panel");
     Engine::Button& close = MakeButton(panel, "close", {0, 0}, {200, 100});
