@@ -66,6 +66,11 @@ public:
     // Raised with the link's id when a click lands on a link.
     Event<void(const std::string&)> LinkClicked;
 
+    // Only a text that someone listens to takes presses; any other (the label of a button)
+    // lets them through to the control under it.
+    bool HandlesPress() const override {
+        return SpriteSelected.HasListeners() || LinkClicked.HasListeners();
+    }
     void OnPointerDown(const PointerEventData& data) override { TrackPointer(data.position); }
     void OnPointerUp(const PointerEventData&) override { ResetPointerTracking(); }
     void OnPointerClick(const PointerEventData& data) override;

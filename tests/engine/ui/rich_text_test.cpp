@@ -5,6 +5,8 @@
 #include "engine/backends/headless/headless_renderer.h"
 #include "engine/core/engine_loop.h"
 #include "engine/render/draw_pass.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "support/fixed_font_metrics.h"
 #include "support/test_input.h"
 
@@ -105,6 +107,29 @@ TEST_F(RichTextTest, TouchesThroughTheInputSystemSelectSpritesAndClickLinks) {
     input.Press({152, 1045});
     input.Release({105, 1045});
     EXPECT_EQ(links.size(), 1u);
+}
+
+TEST_F(RichTextTest, ALabelNobodyListensToLetsPressesThroughToItsButton) {
+    Node& node = _loop.Root().AddChild("Joker button");
+    node.AddComponent<Image>();
+    Button& button = node.AddComponent<Button>();
+    RichText& label = node.Add<RichText>("Label");
+    label.SetMetrics(&_metrics);
+    label.Transform().Stretch();
+    label.SetText("<sprite=0> 120");
+    int clicks = 0;
+    const Connection clicked = button.OnClick.Connect([&] { ++clicks; });
+    TestSupport::TestInput input(_loop);
+    input.Tap(node);
+    EXPECT_EQ(clicks, 1);
+    // Once the label reports its sprites, it takes the press itself.
+    std::vector<int> sprites;
+    const Connection selected =
+        label.SpriteSelected.Connect([&](char32_t, int index) { sprites.push_back(index); });
+    const std::array<Vec2, 4> corners = label.Transform().GetWorldCorners();
+    input.Tap({corners[0].x + 5, corners[1].y - 5});
+    EXPECT_EQ(sprites, (std::vector<int>{0}));
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(RichTextTest, DrawsOnlyShownCharactersAndUnderlinesLinks) {
