@@ -17,6 +17,7 @@
 #include "engine/text/default_font.h"
 #include "engine/text/glyph_atlas.h"
 #include "game/scenes/showcase/showcase_scene.h"
+#include "game/support/ad_callback_pump.h"
 #include "platform/device/device_language.h"
 #include "platform/paths/data_directory.h"
 
@@ -62,6 +63,7 @@ int Run(const app::AppOptions& options) {
         Engine::PictureCache pictures(renderer);
         Engine::DrawPass pass(renderer, &glyphs, &pictures);
         const Engine::Connection drawing = pass.AttachTo(loop);
+        const Engine::Connection adCallbacks = zib::appendix::AdCallbackPump::AttachTo(loop);
 
         scenes.Load(options.scene);
         Engine::FrameRunner runner(*backend, loop);

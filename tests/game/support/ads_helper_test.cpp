@@ -1,5 +1,8 @@
 #include "game/support/ads_helper.h"
 
+#include "engine/core/engine_loop.h"
+#include "game/support/ad_callback_pump.h"
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -133,6 +136,25 @@ TEST_F(AdsHelperTest, PreloadedRewardedAdIsShownOnceAndNotReloaded) {
     EXPECT_THAT(_log.Lines(), ElementsAre("RewardedAdLoaded", "RewardedAdOpening",
                                           "RewardedAdUserRewarded 25 coins", "RewardedAdClosed"));
     EXPECT_THAT(CallsSent(), ElementsAre("setSdkKey", "initialize", "load", "show"));
+}
+
+// In the game nobody drains by hand: the frame loop delivers the callbacks, one batch a frame,
+// for as long as the pump is attached.
+TEST_F(AdsHelperTest, TheFrameLoopDeliversAdCallbacksWhileThePumpIsAttached) {
+    Engine::EngineLoop loop;
+    std::optional<Engine::Connection> pump = zib::appendix::AdCallbackPump::AttachTo(loop);
+    AdsHelper::InitializeAds();
+    loop.RunFrames(2);
+    AdsHelper::RequestRewardedAd(_pid, false);
+    loop.Step();
+    EXPECT_TRUE(AdsHelper::CanShowRewardedAd(_pid));
+    EXPECT_THAT(_log.Lines(), ElementsAre("RewardedAdLoaded"));
+
+    pump.reset();
+    EXPECT_TRUE(AdsHelper::ShowRewardedAd(_pid));
+    loop.RunFrames(5);
+    EXPECT_THAT(_log.Lines(), ElementsAre("RewardedAdLoaded"));
+    EXPECT_GT(MaxSdk::PendingCallbackCount(), 0u);
 }
 
 TEST_F(AdsHelperTest, BadDeploymentSettingsKeepAdvertisingOff) {
