@@ -28,7 +28,14 @@ AppEventValue ToAppEventValue(const Value& value) {
 
 }  // namespace
 
-void FacebookAnalyticsEngine::Setup(Consent, InitializationCallback onInitializationComplete) {
+void FacebookAnalyticsEngine::Setup(Consent consent,
+                                    InitializationCallback onInitializationComplete) {
+    // The start-up activation is sent before the façade applies the consent, so a refusal
+    // silences the SDK first: a player who said no is not reported even once.
+    if (!IsCollectionAllowed(consent)) {
+        FacebookSdk::SetAutoLogAppEventsEnabled(false);
+        FacebookSdk::SetAdvertiserIDCollectionEnabled(false);
+    }
     if (FacebookSdk::IsInitialized()) {
         FacebookSdk::ActivateApp();
         if (onInitializationComplete) {

@@ -34,7 +34,14 @@ FirebaseAnalyticsEngine::~FirebaseAnalyticsEngine() {
     WaitForDependencyCheck();
 }
 
-void FirebaseAnalyticsEngine::Setup(Consent, InitializationCallback onInitializationComplete) {
+void FirebaseAnalyticsEngine::Setup(Consent consent,
+                                    InitializationCallback onInitializationComplete) {
+    // The engine turns ready on the worker thread before the façade applies the consent there,
+    // and the SDK collects by default: an event from the main thread in between would reach
+    // Firebase against a refusal. So a refusal switches collection off before the check starts.
+    if (!IsCollectionAllowed(consent)) {
+        Sdk::Analytics::SetAnalyticsCollectionEnabled(false);
+    }
     _dependencyCheck = Sdk::App::CheckAndFixDependenciesAsync(
         [this, onInitializationComplete](Sdk::DependencyStatus status) {
             if (status != Sdk::DependencyStatus::Available) {

@@ -21,6 +21,11 @@ protected:
         Sdk::Outbox::ClearRecorded();
     }
 
+    static void ResetSdk() {
+        FacebookSdk::Reset();
+        Sdk::Outbox::ClearRecorded();
+    }
+
     FacebookAnalyticsEngine _engine;
 };
 
@@ -35,6 +40,20 @@ TEST_F(FacebookAnalyticsEngineTest, SetupInitializesActivatesAndReports) {
     second.Setup(Consent::Agree, Record());
     EXPECT_EQ(Facebook().size(), 2u);
     EXPECT_EQ(_reported.size(), 2u);
+}
+
+TEST_F(FacebookAnalyticsEngineTest, SetupWithARefusalSendsNotEvenTheActivation) {
+    for (const bool initializedBefore : {false, true}) {
+        ResetSdk();
+        if (initializedBefore) {
+            FacebookSdk::Init({});
+        }
+        FacebookAnalyticsEngine engine;
+        engine.Setup(Consent::Disagree, Record());
+        EXPECT_TRUE(Facebook().empty()) << initializedBefore;
+        EXPECT_FALSE(FacebookSdk::IsAdvertiserIDCollectionEnabled()) << initializedBefore;
+        EXPECT_EQ(_reported.back(), "facebook_analytics");
+    }
 }
 
 TEST_F(FacebookAnalyticsEngineTest, SilentUntilAConsentIsApplied) {

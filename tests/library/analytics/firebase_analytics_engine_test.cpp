@@ -178,6 +178,19 @@ TEST_F(FirebaseAnalyticsEngineTest, ConsentSwitchesCollection) {
     EXPECT_TRUE(Firebase().empty());
 }
 
+TEST_F(FirebaseAnalyticsEngineTest, ARefusalStopsCollectionBeforeTheEngineTurnsReady) {
+    App::HoldDependencyChecks(true);
+    _engine.Setup(Consent::Disagree, {});
+    // The façade applies the consent only after the engine turned ready; events logged in
+    // between must find collection already off.
+    EXPECT_FALSE(Sdk::Firebase::Analytics::IsAnalyticsCollectionEnabled());
+    App::HoldDependencyChecks(false);
+    _engine.WaitForDependencyCheck();
+    ASSERT_TRUE(_engine.IsReadyToUse());
+    _engine.LogEvent("details_clicked", "level_id", "a1");
+    EXPECT_TRUE(Firebase().empty());
+}
+
 TEST_F(FirebaseAnalyticsEngineTest, DestroyingTheEngineWaitsForItsCheck) {
     std::atomic<bool> reported{false};
     App::HoldDependencyChecks(true);
