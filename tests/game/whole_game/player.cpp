@@ -185,7 +185,10 @@ int Player::BuyLetterJoker() {
     VirtualCurrency::DebitCoins(price, "joker", "letter", false);
     _engine.UseLetterJoker();
 
-    EXPECT_EQ(VirtualCurrency::GetCoins(), coins - price);
+    // A joker that places the last letter solves the level, which pays its reward at once.
+    const int reward =
+        _engine.LevelIsFinished() ? RemoteConfig::GetInt(RemoteConfigKeys::kRewardWordLevel) : 0;
+    EXPECT_EQ(VirtualCurrency::GetCoins(), coins - price + reward);
     EXPECT_EQ(PrefStorage::GetInt(Constants::LETTER_JOKER_USE_COUNT), uses + 1);
     EXPECT_TRUE(_engine.HasDiscoveredLetterJoker());
     // One more tile stands, for good, in a slot that expects its character.

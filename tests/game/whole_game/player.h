@@ -37,11 +37,12 @@ public:
     const zib::models::Letter* KeyboardTile(int word, char32_t character) const;
     // The characters the slots of the word expect, in reading order.
     std::u32string SlotCharacters(int word) const;
-
-private:
-    void Tap(const zib::models::Letter& letter);
     // Slots no tile occupies, in reading order.
     std::vector<int> FreeSlots(int word) const;
+    // Taps a tile: checks the engine moved exactly it, between keyboard and slot.
+    void Tap(const zib::models::Letter& letter);
+
+private:
     void TypeNumber(int number, bool typo);
 
     zib::models::GameEngine& _engine;
