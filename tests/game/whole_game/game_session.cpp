@@ -71,7 +71,7 @@ GameSession::~GameSession() {
     ::unsetenv("FACTILE_REMOTE_CONFIG");
 }
 
-void GameSession::Start() {
+void GameSession::Start(bool waitForServices) {
     if (_running) {
         throw std::logic_error("GameSession::Start: the session runs already; call Restart().");
     }
@@ -105,9 +105,17 @@ void GameSession::Start() {
         Sdk::AppLovin::MaxSdk::DrainCallbacks();
     }
 
+    if (waitForServices) {
+        WaitForServices();
+    }
+}
+
+void GameSession::WaitForServices() {
     // The readiness check reports on a worker thread, whose report starts the remote fetch on
-    // another; both are over before the player's first tap here, as a test needs it to be.
-    _firebase->WaitForDependencyCheck();
+    // another: the check is waited for first, then the fetch it may have started.
+    if (_firebase != nullptr) {
+        _firebase->WaitForDependencyCheck();
+    }
     Sdk::Firebase::RemoteConfig::DefaultInstance().WaitForFetches();
 }
 
@@ -116,11 +124,9 @@ void GameSession::StopProcess() {
         return;
     }
     _running = false;
-    if (_firebase != nullptr) {
-        _firebase->WaitForDependencyCheck();
-        _firebase = nullptr;
-    }
-    Sdk::Firebase::RemoteConfig::DefaultInstance().WaitForFetches();
+    Sdk::Firebase::App::HoldDependencyChecks(false);
+    WaitForServices();
+    _firebase = nullptr;
 }
 
 void GameSession::Restart() {

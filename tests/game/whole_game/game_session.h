@@ -39,8 +39,11 @@ public:
 
     // The start scene's work: localizer, consent gate answered with the options' choices when
     // a choice is still missing, analytics with remote configuration, catalogue, advertising.
-    // Returns once the analytics readiness check and the remote fetch it starts are over.
-    void Start();
+    // With `waitForServices`, returns once the analytics readiness check and the remote fetch
+    // it starts are over; otherwise at once, as the game goes on while they run.
+    void Start(bool waitForServices = true);
+    // Waits for the readiness check and every remote fetch started so far.
+    void WaitForServices();
     // Everything a process keeps in memory is dropped; the data directory stays.
     void Restart();
 

@@ -10,6 +10,7 @@
 #include "game/whole_game/player.h"
 #include "library/localize/localizer.h"
 #include "sdk/applovin/max_sdk.h"
+#include "sdk/firebase/app.h"
 #include "services/remote_config.h"
 
 namespace {
@@ -84,6 +85,50 @@ TEST(StartUpTest, ServicesComeUpWithTheStoredChoicesAndTheFetchedValues) {
         Player(session.Engine()).SolveLevel(false);
         EXPECT_EQ(VirtualCurrency::GetCoins(), 2000 + c.reward);
     }
+}
+
+// The game does not wait for the analytics readiness or the remote fetch: levels are played
+// while both finish on their worker threads (ThreadSanitizer watches this one).
+TEST(StartUpTest, PlayGoesOnWhileTheServicesComeUpOnTheirThreads) {
+    GameSession session({"French", Privacy::Consent::Agree, Privacy::Consent::Agree,
+                         Json{{"reward_word_level", 20}}});
+    Sdk::Firebase::App::HoldDependencyChecks(true);
+    session.Start(false);
+    session.OpenPack("pack_animals");
+    Player player(session.Engine());
+
+    auto playWordLevel = [&] {
+        const int coins = VirtualCurrency::GetCoins();
+        session.Engine().StartLevel();
+        player.SolveLevel(false);
+        return VirtualCurrency::GetCoins() - coins;
+    };
+    // Until the check reports, remote values are the defaults and Firebase hears nothing.
+    EXPECT_EQ(playWordLevel(), 10);
+    EXPECT_EQ(GameSession::Sent("firebase"), std::vector<Json>{});
+
+    Sdk::Firebase::App::HoldDependencyChecks(false);
+    std::vector<int> rewards;
+    for (int level = 1; level < 5; ++level) {
+        rewards.push_back(playWordLevel());
+    }
+    // Each level paid the default or the fetched reward, and once fetched it stays.
+    for (std::size_t i = 0; i < rewards.size(); ++i) {
+        EXPECT_TRUE(rewards[i] == 10 || rewards[i] == 20) << rewards[i];
+        if (i > 0 && rewards[i - 1] == 20) {
+            EXPECT_EQ(rewards[i], 20);
+        }
+    }
+    session.WaitForServices();
+    session.Engine().StartLevel();  // the bonus level
+    player.FindNumber(false);
+    GameSession::ClearSent();
+    EXPECT_EQ(playWordLevel(), 20);
+    // Once ready, Firebase hears every level.
+    const std::vector<Json> sent = GameSession::Sent("firebase");
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front()["event"], "classic_level_start");
+    EXPECT_EQ(sent.front()["parameters"][0]["value"], "pack_animals_5");
 }
 
 }  // namespace
