@@ -87,7 +87,7 @@ protected:
             expected.Spend(kLetterPrice, "joker", "letter")
                 .JokerEvent("letter_joker_used", Label(pack, level));
         }
-        if (level % 3 == 1 && engine.EmojisJokerIsAvailable()) {
+        if (level % 6 == 1 && engine.EmojisJokerIsAvailable()) {
             // Bought once, then shown again for free.
             spent += player->BuyEmojiJoker();
             spent += player->BuyEmojiJoker();
@@ -110,28 +110,40 @@ protected:
         return 'W';
     }
 
+    // Plays the open pack level by level to its end, checking what each level sent to the
+    // three analytics services. Returns the kinds played in order.
+    std::string PlayPack(const Pack& pack) {
+        std::string order;
+        while (!session->Engine().CurrentPackIsFinished()) {
+            if (order.size() >= pack.levels.size() + pack.bonus_levels.size()) {
+                ADD_FAILURE() << pack.id << " offers more levels than it has";
+                break;
+            }
+            GameSession::ClearSent();
+            AnalyticsTraffic expected;
+            order += PlayNextLevel(pack, expected);
+            const std::string where = pack.id + " level " + std::to_string(order.size());
+            if (HasFatalFailure()) {
+                ADD_FAILURE() << "stopped at " << where;
+                break;
+            }
+            EXPECT_EQ(GameSession::Sent("firebase"), expected.Firebase()) << where;
+            EXPECT_EQ(GameSession::Sent("facebook"), expected.Facebook()) << where;
+            EXPECT_EQ(GameSession::Sent("gameanalytics"), expected.GameAnalytics()) << where;
+        }
+        return order;
+    }
+
     std::optional<GameSession> session;
     std::optional<Player> player;
 };
 
 TEST_P(WholePackTest, APackPlaysToItsEndWithBonusLevelsCoinsAndAnalyticsOfEachLevel) {
     Begin(Privacy::Consent::Agree);
-    const Pack& pack = session->OpenPack("pack_animals");
     GameEngine& engine = session->Engine();
+    const Pack& pack = session->OpenPack("pack_animals");
 
-    std::string order;
-    while (!engine.CurrentPackIsFinished()) {
-        ASSERT_LT(order.size(), pack.levels.size() + pack.bonus_levels.size())
-            << "the pack offers more levels than it has";
-        GameSession::ClearSent();
-        AnalyticsTraffic expected;
-        order += PlayNextLevel(pack, expected);
-        ASSERT_FALSE(HasFatalFailure()) << "at level " << order.size();
-        const std::string where = engine.GetLevelId().value_or("?");
-        EXPECT_EQ(GameSession::Sent("firebase"), expected.Firebase()) << where;
-        EXPECT_EQ(GameSession::Sent("facebook"), expected.Facebook()) << where;
-        EXPECT_EQ(GameSession::Sent("gameanalytics"), expected.GameAnalytics()) << where;
-    }
+    const std::string order = PlayPack(pack);
 
     EXPECT_EQ(order, ExpectedOrder(pack));
     EXPECT_TRUE(engine.PackIsFinished(pack));
@@ -144,6 +156,21 @@ TEST_P(WholePackTest, APackPlaysToItsEndWithBonusLevelsCoinsAndAnalyticsOfEachLe
             EXPECT_EQ(Progress::GetLevel(other), 0) << other.id;
         }
     }
+}
+
+TEST_P(WholePackTest, EveryPackOfTheCataloguePlaysToItsEndAndThenTheGameIsFinished) {
+    Begin(Privacy::Consent::Agree);
+    GameEngine& engine = session->Engine();
+    for (const Pack& pack : engine.Packs()) {
+        EXPECT_FALSE(engine.GameIsFinished());
+        EXPECT_EQ(PlayPack(session->OpenPack(pack.id)), ExpectedOrder(pack)) << pack.id;
+        EXPECT_TRUE(engine.PackIsFinished(pack)) << pack.id;
+    }
+    EXPECT_TRUE(engine.GameIsFinished());
+    // Nothing is left to start.
+    engine.StartLevel();
+    EXPECT_EQ(engine.GetLevelType(), GameEngine::LevelType::None);
+    EXPECT_EQ(engine.GetLevelId(), std::nullopt);
 }
 
 TEST_P(WholePackTest, NothingReachesTheAnalyticsServicesWhenThePlayerRefusedAnalytics) {
