@@ -184,6 +184,40 @@ TEST_P(RestartTest, ABonusLevelLeftBeforeItsEndCountsAsPlayed) {
     EXPECT_EQ(engine.GetLevelId(), pack->levels[5].id);
 }
 
+TEST_P(RestartTest, EachPackKeepsItsOwnLevelInProgress) {
+    GameEngine& engine = session.Engine();
+    // Two right tiles in the first level of one pack, one in the first level of another.
+    auto placeRightTiles = [&](int count) {
+        const std::u32string slots = player.SlotCharacters(0);
+        for (int i = 0; i < count; ++i) {
+            player.Tap(*player.KeyboardTile(0, slots.at(player.FreeSlots(0).at(0))));
+        }
+    };
+    engine.StartLevel();
+    placeRightTiles(2);
+    const std::vector<WordView> animals = View(engine);
+    session.OpenPack("pack_sports");
+    engine.StartLevel();
+    placeRightTiles(1);
+    const std::vector<WordView> sports = View(engine);
+    ASSERT_FALSE(HasFatalFailure());
+
+    session.Restart();
+    // The home screen reopens the pack opened last.
+    EXPECT_EQ(session.ReopenStoredPack().id, "pack_sports");
+    engine.StartLevel();
+    EXPECT_EQ(View(engine), sports);
+    player.SolveLevel(false);
+    EXPECT_TRUE(engine.LevelIsFinished());
+
+    pack = &session.OpenPack("pack_animals");
+    engine.StartLevel();
+    EXPECT_EQ(View(engine), animals);
+    player.SolveLevel(false);
+    EXPECT_TRUE(engine.LevelIsFinished());
+    EXPECT_EQ(Progress::GetLevel(*pack), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedCatalogues, RestartTest,
                          ::testing::ValuesIn(GameSession::ShippedCatalogueLocales()),
                          [](const auto& info) { return info.param; });
