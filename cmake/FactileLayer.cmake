@@ -1,6 +1,11 @@
 # Compiler flags shared by every target of the project.
 add_library(factile_options INTERFACE)
 target_compile_options(factile_options INTERFACE -Wall -Wextra -Wpedantic)
+# GCC 12 at -O3 reports -Wrestrict on plain std::string concatenation inside libstdc++
+# (GCC bug 105329); the warning says nothing about our code there.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(factile_options INTERFACE -Wno-restrict)
+endif()
 if(FACTILE_WARNINGS_AS_ERRORS)
   target_compile_options(factile_options INTERFACE -Werror)
 endif()

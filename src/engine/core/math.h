@@ -63,6 +63,8 @@ struct Rect {
     friend constexpr bool operator==(Rect a, Rect b) = default;
 };
 
-constexpr float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+constexpr float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "engine/core/math.h"
@@ -20,11 +21,34 @@ struct Quad {
     Vec2 topLeft;
     Vec2 topRight;
     Vec2 bottomRight;
+
+    static constexpr Quad FromRect(const Rect& r) {
+        return {{r.x, r.y},
+                {r.x, r.y + r.height},
+                {r.x + r.width, r.y + r.height},
+                {r.x + r.width, r.y}};
+    }
+    // The smallest upright rectangle holding the four corners.
+    Rect Bounds() const;
+    // True when the quad is an unrotated rectangle, which backends draw on a faster path.
+    constexpr bool IsAxisAligned() const {
+        return bottomLeft.x == topLeft.x && topRight.x == bottomRight.x &&
+               bottomLeft.y == bottomRight.y && topLeft.y == topRight.y &&
+               bottomLeft.x <= bottomRight.x && bottomLeft.y <= topLeft.y;
+    }
+};
+
+// One textured quad of a batch: a glyph of a run, a particle.
+struct TexturedQuad {
+    Quad destination;
+    Rect sourcePixels;  // texture pixels, row 0 at the top
+    Color color;
 };
 
 // The drawing surface the views use. Coordinates are canvas units (1080 x 1920, origin
 // bottom-left, y up); a backend maps them to its pixels. A backend restores any state it
-// changes, so callers never see clipping or blend modes leak between draws.
+// changes, so callers never see clipping or blend modes leak between draws. Every colour is
+// straight alpha and blended over what is already drawn.
 class Renderer {
 public:
     virtual ~Renderer() = default;
@@ -33,12 +57,20 @@ public:
     virtual void EndFrame() = 0;
 
     virtual void FillRect(const Rect& rect, Color color) = 0;
-    // Corner radius in canvas units; 0 draws a sharp rectangle.
+    // Corner radius in canvas units; 0 draws a sharp rectangle. Edges are anti-aliased.
     virtual void FillRoundedRect(const Rect& rect, float cornerRadius, Color color) = 0;
+    // A blurred rounded rectangle, for soft drop shadows: the shape fades out over `blur`
+    // canvas units centred on its outline.
+    virtual void FillSoftRoundedRect(const Rect& rect, float cornerRadius, float blur,
+                                     Color color) = 0;
+    // A solid quad of any orientation (confetti pieces, bars across buttons).
+    virtual void FillQuad(const Quad& quad, Color color) = 0;
     // Draws the whole texture (or the source sub-rectangle, in texture pixels, when given)
     // into the quad, multiplied by tint.
     virtual void DrawTexture(TextureId texture, const Quad& destination, Color tint,
                              const Rect* sourcePixels = nullptr) = 0;
+    // Many pieces of one texture in a single call: the glyphs of a text run, particles.
+    virtual void DrawTexturedQuads(TextureId texture, std::span<const TexturedQuad> quads) = 0;
 
     // Clip rectangles nest; a pushed clip is intersected with the current one.
     virtual void PushClip(const Rect& rect) = 0;
@@ -46,6 +78,10 @@ public:
 
     // Uploads RGBA8 pixels (row 0 at the top); returns an invalid id on failure.
     virtual TextureId CreateTexture(int width, int height, const std::uint8_t* rgbaPixels) = 0;
+    // Replaces a sub-rectangle of a texture (x, y in pixels from the top-left), for atlases
+    // that grow as glyphs are first used. Returns false when the id or the area is invalid.
+    virtual bool UpdateTexture(TextureId texture, int x, int y, int width, int height,
+                               const std::uint8_t* rgbaPixels) = 0;
     virtual void DestroyTexture(TextureId texture) = 0;
 
     // Size of the drawable in device pixels, for rasterizing pictures at their drawn size.

@@ -19,6 +19,11 @@ void CatalogueReader::WrongType(const char* expected, const char* actual) const 
     throw nlohmann::json::type_error::create(302, message, nullptr);
 }
 
+void CatalogueReader::Overflow() const {
+    throw nlohmann::json::out_of_range::create(
+        406, "number overflow: not a 32-bit integer (key '" + _key + "')", nullptr);
+}
+
 namespace {
 
 // The texts that word levels and bonus levels share.
@@ -108,7 +113,7 @@ CatalogueReader::Field CatalogueReader::CurrentField() {
     return field;
 }
 
-bool CatalogueReader::Scalar(Kind kind, const char* kindName, bool flag, std::int64_t number,
+bool CatalogueReader::Scalar(Kind kind, const char* kindName, bool flag, double number,
                              string_t* text) {
     if (_stack.empty()) {
         WrongType("object", kindName);
@@ -150,7 +155,16 @@ bool CatalogueReader::Scalar(Kind kind, const char* kindName, bool flag, std::in
             if (kind != Kind::Number && kind != Kind::Flag) {
                 WrongType("number", kindName);
             }
-            *field.number = static_cast<std::int32_t>(kind == Kind::Flag ? flag : number);
+            if (kind == Kind::Flag) {
+                *field.number = flag ? 1 : 0;
+                return true;
+            }
+            // Fractions are cut towards zero; what does not fit the field even then is not a
+            // value of it, and converting it anyway would be undefined.
+            if (!(number > -2147483649.0 && number < 2147483648.0)) {
+                Overflow();
+            }
+            *field.number = static_cast<std::int32_t>(number);
             return true;
         case Kind::Object:
             WrongType("object", kindName);
@@ -169,15 +183,15 @@ bool CatalogueReader::boolean(bool value) {
 }
 
 bool CatalogueReader::number_integer(number_integer_t value) {
-    return Scalar(Kind::Number, "number", false, value, nullptr);
+    return Scalar(Kind::Number, "number", false, static_cast<double>(value), nullptr);
 }
 
 bool CatalogueReader::number_unsigned(number_unsigned_t value) {
-    return Scalar(Kind::Number, "number", false, static_cast<std::int64_t>(value), nullptr);
+    return Scalar(Kind::Number, "number", false, static_cast<double>(value), nullptr);
 }
 
 bool CatalogueReader::number_float(number_float_t value, const string_t&) {
-    return Scalar(Kind::Number, "number", false, static_cast<std::int64_t>(value), nullptr);
+    return Scalar(Kind::Number, "number", false, value, nullptr);
 }
 
 bool CatalogueReader::string(string_t& value) {

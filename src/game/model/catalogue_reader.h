@@ -14,8 +14,9 @@ namespace zib::models {
 // Reads a catalogue text straight into its records, without building a JSON document first:
 // the catalogue is read at every start and grows with the content. It keeps the record rules:
 // an absent key leaves the field empty, unknown keys (with whatever they hold) are skipped, a
-// repeated key keeps its last value, and a value of the wrong type, like text that is not
-// JSON, raises the reader's error (nlohmann::json::exception).
+// repeated key keeps its last value, and a value of the wrong type (a number too big for its
+// 32-bit field among them), like text that is not JSON, raises the reader's error
+// (nlohmann::json::exception).
 class CatalogueReader final : public nlohmann::json_sax<nlohmann::json> {
 public:
     static GameData Read(std::string_view text);
@@ -63,9 +64,12 @@ private:
     explicit CatalogueReader(GameData& data) : _data(data) {}
 
     Field CurrentField();
-    bool Scalar(Kind kind, const char* kindName, bool flag, std::int64_t number, string_t* text);
+    // `number` is only read for numbers: every JSON number fits a double closely enough to tell
+    // whether it fits the 32-bit field, and the fields' integers are exact in it.
+    bool Scalar(Kind kind, const char* kindName, bool flag, double number, string_t* text);
     bool Container(bool isObject);
     [[noreturn]] void WrongType(const char* expected, const char* actual) const;
+    [[noreturn]] void Overflow() const;
 
     GameData& _data;
     std::vector<Context> _stack;

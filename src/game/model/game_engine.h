@@ -103,7 +103,7 @@ private:
     std::optional<std::string> FromCurrentLevel(Read read) const;
     std::vector<int> GetCountUselessLetters() const;
     std::string LevelLabel(int index) const;
-    void MoveLetter(const Letter& letter);
+    void MoveLetter(const Letter& letter, bool levelWasFinished);
     void FinishWordLevel();
     std::string CurrentNumberText() const;
 

@@ -36,17 +36,20 @@ void GameEngine::PlayLetter(const Letter& letter) {
         return;
     }
     _levelProgression->LetterPlayed(_currentIndexWord, letter);
-    MoveLetter(letter);
+    MoveLetter(letter, false);
 }
 
-void GameEngine::MoveLetter(const Letter& letter) {
+void GameEngine::MoveLetter(const Letter& letter, bool levelWasFinished) {
     if (OnLetterCanMoved.HasListeners()) {
         OnLetterCanMoved(letter, CurrentWordIsFound(), CurrentWordIsWrong());
     }
     if (CurrentWordIsFound() && !LevelIsFinished()) {
         _currentIndexWord = _levelProgression->GetIndexFirstWordNotFound();
     }
-    if (LevelIsFinished()) {
+    // A level is recorded and paid once. A joker can still move a letter of a solved level (a
+    // word solved with É and E in each other's slots keeps "misplaced" letters), and must not
+    // record it again.
+    if (LevelIsFinished() && !levelWasFinished) {
         FinishWordLevel();
     }
 }
@@ -72,13 +75,14 @@ void GameEngine::UseLetterJoker() {
     if (_levelType != LevelType::Word) {
         return;
     }
+    const bool levelWasFinished = LevelIsFinished();
     const std::vector<const Letter*> letters =
         _levelProgression->GetRandomLetterAvailableForJoker(_currentIndexWord);
     if (letters.empty()) {
         return;
     }
     for (const Letter* letter : letters) {
-        MoveLetter(*letter);
+        MoveLetter(*letter, levelWasFinished);
     }
     AddOne(Constants::LETTER_JOKER_USE_COUNT);
     Corvix::Analytics::Analytics::LogEvent("letter_joker_used", "level",

@@ -59,11 +59,16 @@ inline void to_json(nlohmann::json& json, Privacy::Consent consent) {
 }
 
 inline void from_json(const nlohmann::json& json, Privacy::Consent& consent) {
-    const int value = json.get<int>();
-    consent = value == static_cast<int>(Privacy::Consent::Disagree) ||
-                      value == static_cast<int>(Privacy::Consent::Agree)
-                  ? static_cast<Privacy::Consent>(value)
-                  : Privacy::Consent::Unknown;
+    // Read for its type only: what is no number fails here, as before.
+    json.get<int>();
+    // Compared as the whole stored number, so that 4294967298 or 2.5 does not narrow to Agree.
+    if (json == static_cast<int>(Privacy::Consent::Disagree)) {
+        consent = Privacy::Consent::Disagree;
+    } else if (json == static_cast<int>(Privacy::Consent::Agree)) {
+        consent = Privacy::Consent::Agree;
+    } else {
+        consent = Privacy::Consent::Unknown;
+    }
 }
 
 inline void to_json(nlohmann::json& json, Privacy::ConsentType type) {

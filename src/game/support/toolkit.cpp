@@ -8,10 +8,17 @@ namespace zib::appendix {
 
 namespace {
 
+// Unicode's white space. Some of it is not stable under decomposition (U+2000 becomes
+// U+2002), so blank text has to be told apart before it is decomposed.
+bool IsWhiteSpace(char32_t c) {
+    return (c >= U'\t' && c <= U'\r') || c == U' ' || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
 bool IsBlank(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    });
+    const std::u32string characters = Platform::Unicode::Decode(text);
+    return std::all_of(characters.begin(), characters.end(), IsWhiteSpace);
 }
 
 }  // namespace

@@ -16,20 +16,32 @@ void Analytics::ForEachEngine(Call call) {
 
 void Analytics::Setup(Consent consent, std::vector<std::unique_ptr<IAnalyticsEngine>> engines,
                       EngineInitializationCallback onEngineInitializationComplete) {
-    auto& registered = Instance()._engines;
+    Analytics& instance = Instance();
+    {
+        std::lock_guard lock(instance._consentMutex);
+        instance._consent = consent;
+    }
     for (auto& owned : engines) {
         IAnalyticsEngine* engine = owned.get();
         // Registered before its setup: it receives events from now on, ready or not.
-        registered.push_back(std::move(owned));
+        instance._engines.push_back(std::move(owned));
         // The engine is owned by the façade, which outlives every report it can make.
-        engine->Setup(consent, [engine, consent,
-                                onEngineInitializationComplete](const std::string& engineID) {
-            engine->SetAnalyticsConsent(consent);
-            if (onEngineInitializationComplete) {
-                onEngineInitializationComplete(engineID);
-            }
-        });
+        engine->Setup(consent,
+                      [engine, onEngineInitializationComplete](const std::string& engineID) {
+                          ApplyLatestConsent(*engine);
+                          if (onEngineInitializationComplete) {
+                              onEngineInitializationComplete(engineID);
+                          }
+                      });
     }
+}
+
+void Analytics::ApplyLatestConsent(IAnalyticsEngine& engine) {
+    // The Firebase report comes from its worker, possibly after the player changed the
+    // consent on the main thread: the latest choice is the one applied.
+    Analytics& instance = Instance();
+    std::lock_guard lock(instance._consentMutex);
+    engine.SetAnalyticsConsent(instance._consent);
 }
 
 void Analytics::OnResume() {
@@ -37,6 +49,9 @@ void Analytics::OnResume() {
 }
 
 void Analytics::SetAnalyticsConsent(Consent consent) {
+    Analytics& instance = Instance();
+    std::lock_guard lock(instance._consentMutex);
+    instance._consent = consent;
     ForEachEngine([consent](IAnalyticsEngine& engine) { engine.SetAnalyticsConsent(consent); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,9 @@ public:
 
     // Registers the engines in order and sets each one up. When an engine reports that it is
     // ready, its consent is applied first and then `onEngineInitializationComplete` (may be
-    // empty) hears its identifier, on whatever thread the engine reported from. Each call
-    // appends to the engines already registered.
+    // empty) hears its identifier, on whatever thread the engine reported from. The consent
+    // applied is the player's latest: `consent`, or a later SetAnalyticsConsent made before
+    // the engine reported. Each call appends to the engines already registered.
     static void Setup(Consent consent, std::vector<std::unique_ptr<IAnalyticsEngine>> engines,
                       EngineInitializationCallback onEngineInitializationComplete = {});
     static void OnResume();
@@ -45,8 +47,14 @@ private:
 
     template <typename Call>
     static void ForEachEngine(Call call);
+    // Called when an engine reports that it is ready, from whatever thread it reports on.
+    static void ApplyLatestConsent(IAnalyticsEngine& engine);
 
     std::vector<std::unique_ptr<IAnalyticsEngine>> _engines;  // owned, in registration order
+    // The player's latest consent. A report from a worker thread applies it under the lock,
+    // as a change on the main thread does, so an older choice never lands after a newer one.
+    std::mutex _consentMutex;
+    Consent _consent = Consent::Unknown;  // guarded by _consentMutex
 };
 
 }  // namespace Corvix::Analytics

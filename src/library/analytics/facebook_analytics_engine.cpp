@@ -30,12 +30,11 @@ AppEventValue ToAppEventValue(const Value& value) {
 
 void FacebookAnalyticsEngine::Setup(Consent consent,
                                     InitializationCallback onInitializationComplete) {
-    // The start-up activation is sent before the façade applies the consent, so a refusal
-    // silences the SDK first: a player who said no is not reported even once.
-    if (!IsCollectionAllowed(consent)) {
-        FacebookSdk::SetAutoLogAppEventsEnabled(false);
-        FacebookSdk::SetAdvertiserIDCollectionEnabled(false);
-    }
+    // The app is activated before the façade hears of the initialization and applies the
+    // consent, so the SDK's switches follow the player's choice from the start. Events stay
+    // held back until the façade has applied a consent.
+    FacebookSdk::SetAutoLogAppEventsEnabled(IsCollectionAllowed(consent));
+    FacebookSdk::SetAdvertiserIDCollectionEnabled(IsCollectionAllowed(consent));
     if (FacebookSdk::IsInitialized()) {
         FacebookSdk::ActivateApp();
         if (onInitializationComplete) {

@@ -36,12 +36,9 @@ FirebaseAnalyticsEngine::~FirebaseAnalyticsEngine() {
 
 void FirebaseAnalyticsEngine::Setup(Consent consent,
                                     InitializationCallback onInitializationComplete) {
-    // The engine turns ready on the worker thread before the façade applies the consent there,
-    // and the SDK collects by default: an event from the main thread in between would reach
-    // Firebase against a refusal. So a refusal switches collection off before the check starts.
-    if (!IsCollectionAllowed(consent)) {
-        Sdk::Analytics::SetAnalyticsCollectionEnabled(false);
-    }
+    // The SDK collects by default, and the façade applies the consent only after this engine
+    // has turned ready on the worker: a refusal must already hold in between.
+    Sdk::Analytics::SetAnalyticsCollectionEnabled(IsCollectionAllowed(consent));
     _dependencyCheck = Sdk::App::CheckAndFixDependenciesAsync(
         [this, onInitializationComplete](Sdk::DependencyStatus status) {
             if (status != Sdk::DependencyStatus::Available) {

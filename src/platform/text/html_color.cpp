@@ -1,5 +1,7 @@
 #include "platform/text/html_color.h"
 
+#include "platform/text/hex_digit.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -160,19 +162,6 @@ constexpr std::pair<std::string_view, std::uint32_t> kNamedColors[] = {
     {"yellowgreen", 0x9acd32},
 };
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 float Channel(int value) {
     return static_cast<float>(value) / 255.0f;
 }
@@ -183,7 +172,7 @@ std::optional<Rgba> ParseHex(std::string_view digits) {
         return std::nullopt;
     }
     for (std::size_t i = 0; i < digits.size(); ++i) {
-        values[i] = HexValue(digits[i]);
+        values[i] = HexDigitValue(digits[i]);
         if (values[i] < 0) {
             return std::nullopt;
         }

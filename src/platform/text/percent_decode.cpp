@@ -1,26 +1,15 @@
 #include "platform/text/percent_decode.h"
 
+#include "platform/text/hex_digit.h"
+
 #include <string_view>
 
 namespace Platform {
 namespace {
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 bool IsEscapeAt(std::string_view text, std::size_t i) {
-    return text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-           HexValue(text[i + 2]) >= 0;
+    return text[i] == '%' && i + 2 < text.size() && HexDigitValue(text[i + 1]) >= 0 &&
+           HexDigitValue(text[i + 2]) >= 0;
 }
 
 bool IsUnreserved(char c) {
@@ -40,7 +29,8 @@ std::string PercentDecode(std::string_view text) {
     result.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (IsEscapeAt(text, i)) {
-            result.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
+            result.push_back(
+                static_cast<char>(HexDigitValue(text[i + 1]) * 16 + HexDigitValue(text[i + 2])));
             i += 2;
         } else {
             result.push_back(text[i]);

@@ -1,5 +1,6 @@
 #include "game/model/game_data.h"
 
+#include <cstdint>
 #include <regex>
 #include <set>
 #include <string>
@@ -145,6 +146,38 @@ TEST(GameDataParse, AValueOfTheWrongTypeNamesItsKey) {
             EXPECT_EQ(std::string(error.what()),
                       std::string("[json.exception.type_error.302] ") + c.message)
                 << c.text;
+        }
+    }
+}
+
+TEST(GameDataParse, ABonusAnswerMustFitItsThirtyTwoBits) {
+    struct Case {
+        const char* answer;
+        std::int32_t expected;
+    };
+    const std::vector<Case> fits = {
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"99999.9", 99999},
+        {"-0.5", 0},
+    };
+    for (const Case& c : fits) {
+        const std::string text =
+            std::string(R"({"huge": 1e300, "packs": [{"bonus_levels": [{"answer": )") + c.answer +
+            "}]}]}";
+        EXPECT_EQ(GameData::Parse(text).packs[0].bonus_levels[0].answer, c.expected) << c.answer;
+    }
+    for (const char* answer : {"2147483648", "-2147483649", "3000000000", "1e300", "-1e300"}) {
+        const std::string text =
+            std::string(R"({"packs": [{"bonus_levels": [{"answer": )") + answer + "}]}]}";
+        try {
+            GameData::Parse(text);
+            ADD_FAILURE() << "no error for " << answer;
+        } catch (const nlohmann::json::out_of_range& error) {
+            EXPECT_STREQ(error.what(),
+                         "[json.exception.out_of_range.406] number overflow: not a 32-bit "
+                         "integer (key 'answer')")
+                << answer;
         }
     }
 }

@@ -184,3 +184,30 @@ TEST_F(JokerTest, JokersDoNothingOnABonusLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// The word counts as found with É and E in each other's slots, since accents are ignored. A
+// joker used then may still put the letters in their exact places, but the level was recorded
+// and paid when it was solved, and is not recorded or paid again.
+TEST_F(JokerTest, ALetterJokerOnASolvedLevelDoesNotRecordItAgain) {
+    Select("pack_accents");
+    engine.StartLevel();  // ÉE
+    engine.PlayLetter(KeyboardLetter(engine.GetLetters(), U'E'));
+    engine.PlayLetter(KeyboardLetter(engine.GetLetters(), U'\u00C9'));
+    ASSERT_TRUE(engine.LevelIsFinished());
+    ASSERT_EQ(Progress::GetLevel(PackWithId("pack_accents")), 1);
+    const int coins = Count("coins");
+    analytics.Clear();
+
+    engine.UseLetterJoker();
+
+    EXPECT_TRUE(engine.LevelIsFinished());
+    EXPECT_EQ(Progress::GetLevel(PackWithId("pack_accents")), 1);
+    EXPECT_EQ(Count("coins"), coins);
+    for (const Json& call : analytics.Calls()) {
+        EXPECT_NE(call.value("event", ""), "classic_level_end") << call.dump();
+    }
+}
+
+}  // namespace

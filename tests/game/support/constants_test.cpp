@@ -83,7 +83,11 @@ TEST(Privacy, ConsentIsStoredAsItsIntegerAndUnknownNumbersReadAsUnknown) {
         {"1", Privacy::Consent::Disagree},
         {"2", Privacy::Consent::Agree},
         {"3", Privacy::Consent::Unknown},
-        {"-1", Privacy::Consent::Unknown}};
+        {"-1", Privacy::Consent::Unknown},
+        // Numbers that only narrow onto a known consent are none.
+        {"4294967298", Privacy::Consent::Unknown},
+        {"-4294967295", Privacy::Consent::Unknown},
+        {"2.5", Privacy::Consent::Unknown}};
     for (const auto& [text, consent] : stored) {
         store.SetString("settings.consent.analytics", text);
         EXPECT_EQ(PrefStorage::GetObject(Constants::SETTINGS_CONSENT_ANALYTICS), consent) << text;

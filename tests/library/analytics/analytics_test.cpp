@@ -1,6 +1,7 @@
 #include "library/analytics/analytics.h"
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "library/analytics/facebook_analytics_engine.h"
@@ -177,7 +178,13 @@ TEST_F(AnalyticsTest, SetupWithoutGameCallbackStillAppliesConsentAndAppends) {
 // The three real engines in the game's order, through the SDK stand-ins.
 class AnalyticsWithServicesTest : public AnalyticsTesting::SdkRecording {
 protected:
-    void SetUpServices(Consent consent) {
+    // With `changedBeforeFirebaseIsReady`, the player changes the consent on the main thread
+    // while the Firebase check is still running.
+    void SetUpServices(Consent consent,
+                       std::optional<Consent> changedBeforeFirebaseIsReady = std::nullopt) {
+        if (changedBeforeFirebaseIsReady) {
+            Sdk::Firebase::App::HoldDependencyChecks(true);
+        }
         std::vector<std::unique_ptr<IAnalyticsEngine>> engines;
         engines.push_back(
             std::make_unique<Corvix::Analytics::GameAnalytics::GameAnalyticsEngine>());
@@ -191,6 +198,10 @@ protected:
             _heard.push_back(engineID);
             _firebaseCollectingWhenHeard = Sdk::Firebase::Analytics::IsAnalyticsCollectionEnabled();
         });
+        if (changedBeforeFirebaseIsReady) {
+            Analytics::SetAnalyticsConsent(*changedBeforeFirebaseIsReady);
+            Sdk::Firebase::App::HoldDependencyChecks(false);
+        }
         _firebase->WaitForDependencyCheck();
         Sdk::Outbox::ClearRecorded();
     }
@@ -241,6 +252,37 @@ TEST_F(AnalyticsWithServicesTest, DisagreeAfterStartUpSilencesAllThreeAtOnce) {
 
     Analytics::SetAnalyticsConsent(Consent::Agree);
     ExpectCollecting(true);
+}
+
+// The Firebase report comes later, on its worker: by then the player may have changed the
+// consent, and that newer choice must not be overwritten by the one given at setup.
+TEST_F(AnalyticsWithServicesTest, ConsentChangedBeforeFirebaseIsReadyWinsOverTheSetupConsent) {
+    struct Case {
+        Consent atSetup;
+        Consent changedTo;
+        bool collecting;
+    };
+    const std::vector<Case> cases{
+        {Consent::Agree, Consent::Disagree, false},
+        {Consent::Unknown, Consent::Disagree, false},
+        {Consent::Disagree, Consent::Agree, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.atSetup));
+        SetUpServices(c.atSetup, c.changedTo);
+        EXPECT_EQ(_heard.back(), "firebase_analytics");
+        EXPECT_EQ(_firebaseCollectingWhenHeard, c.collecting);
+        ExpectCollecting(c.collecting);
+        Analytics::LogTutorialBegin();
+        EXPECT_EQ(Firebase().empty(), !c.collecting);
+        EXPECT_EQ(Facebook().empty(), !c.collecting);
+        EXPECT_EQ(GameAnalytics().empty(), !c.collecting);
+
+        Analytics::ResetForTesting();
+        ResetSdks();
+        Sdk::Outbox::ClearRecorded();
+        _heard.clear();
+    }
 }
 
 TEST_F(AnalyticsWithServicesTest, LevelReferenceIsTextEverywhereAndNoGameAnalyticsValue) {

@@ -21,11 +21,6 @@ protected:
         Sdk::Outbox::ClearRecorded();
     }
 
-    static void ResetSdk() {
-        FacebookSdk::Reset();
-        Sdk::Outbox::ClearRecorded();
-    }
-
     FacebookAnalyticsEngine _engine;
 };
 
@@ -42,18 +37,14 @@ TEST_F(FacebookAnalyticsEngineTest, SetupInitializesActivatesAndReports) {
     EXPECT_EQ(_reported.size(), 2u);
 }
 
-TEST_F(FacebookAnalyticsEngineTest, SetupWithARefusalSendsNotEvenTheActivation) {
-    for (const bool initializedBefore : {false, true}) {
-        ResetSdk();
-        if (initializedBefore) {
-            FacebookSdk::Init({});
-        }
-        FacebookAnalyticsEngine engine;
-        engine.Setup(Consent::Disagree, Record());
-        EXPECT_TRUE(Facebook().empty()) << initializedBefore;
-        EXPECT_FALSE(FacebookSdk::IsAdvertiserIDCollectionEnabled()) << initializedBefore;
-        EXPECT_EQ(_reported.back(), "facebook_analytics");
-    }
+// The SDK activates the app as soon as it is initialized, before the façade hears of it and
+// applies the consent: a player who refused must not be announced by that activation.
+TEST_F(FacebookAnalyticsEngineTest, RefusalGivenAtSetupHoldsBackTheFirstActivation) {
+    _engine.Setup(Consent::Disagree, Record());
+    EXPECT_EQ(_reported, std::vector<std::string>{"facebook_analytics"});
+    EXPECT_FALSE(FacebookSdk::IsAutoLogAppEventsEnabled());
+    EXPECT_FALSE(FacebookSdk::IsAdvertiserIDCollectionEnabled());
+    EXPECT_TRUE(Facebook().empty());
 }
 
 TEST_F(FacebookAnalyticsEngineTest, SilentUntilAConsentIsApplied) {

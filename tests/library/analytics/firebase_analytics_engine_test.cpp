@@ -82,6 +82,19 @@ TEST_F(FirebaseAnalyticsEngineTest, EventBeforeTheCheckEndsIsLostNotQueued) {
     EXPECT_EQ(recorded[0]["parameters"][0]["value"], "late");
 }
 
+// The engine turns ready on the worker before the façade applies the consent there; an event
+// the main thread logs in between must already find a refusal in force.
+TEST_F(FirebaseAnalyticsEngineTest, RefusalGivenAtSetupHoldsFromTheMomentTheEngineIsReady) {
+    _engine.Setup(Consent::Disagree, [this](const std::string&) {
+        // Stands for a main-thread event that lands before the consent is applied.
+        _engine.LogTutorialBegin();
+    });
+    _engine.WaitForDependencyCheck();
+    EXPECT_TRUE(_engine.IsReadyToUse());
+    EXPECT_FALSE(Sdk::Firebase::Analytics::IsAnalyticsCollectionEnabled());
+    EXPECT_TRUE(Firebase().empty());
+}
+
 TEST_F(FirebaseAnalyticsEngineTest, EventsLoggedWhileTheCheckEndsAreDroppedOrSentWhole) {
     _engine.Setup(Consent::Agree, {});
     // The main thread keeps logging while the worker turns the engine ready; the loop ends
@@ -175,19 +188,6 @@ TEST_F(FirebaseAnalyticsEngineTest, ConsentSwitchesCollection) {
     }
     _engine.SetAnalyticsConsent(Consent::Disagree);
     _engine.LogTutorialBegin();
-    EXPECT_TRUE(Firebase().empty());
-}
-
-TEST_F(FirebaseAnalyticsEngineTest, ARefusalStopsCollectionBeforeTheEngineTurnsReady) {
-    App::HoldDependencyChecks(true);
-    _engine.Setup(Consent::Disagree, {});
-    // The façade applies the consent only after the engine turned ready; events logged in
-    // between must find collection already off.
-    EXPECT_FALSE(Sdk::Firebase::Analytics::IsAnalyticsCollectionEnabled());
-    App::HoldDependencyChecks(false);
-    _engine.WaitForDependencyCheck();
-    ASSERT_TRUE(_engine.IsReadyToUse());
-    _engine.LogEvent("details_clicked", "level_id", "a1");
     EXPECT_TRUE(Firebase().empty());
 }
 

@@ -51,7 +51,7 @@ protected:
     TestSupport::TempDataDir _dataDir;
     TestSupport::LogCapture _log;
 
-private:
+    // Every stand-in as in a fresh process.
     static void ResetSdks() {
         Sdk::Firebase::App::SetDependencyStatusOverride(std::nullopt);
         Sdk::Firebase::Analytics::Reset();

@@ -1,0 +1,427 @@
+#include "engine/backends/sdl/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/render/corner_mask.h"
+#include "platform/log.h"
+
+namespace Engine {
+
+namespace {
+
+Uint8 ToByte(float channel) {
+    return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color ToSdl(Color c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+void SetDrawColor(SDL_Renderer* renderer, Color color) {
+    const SDL_Color c = ToSdl(color);
+    // An opaque fill replaces what is under it; skipping the blend is several times faster
+    // in the software renderer and gives the same pixels.
+    SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+}
+
+void SetTextureTint(SDL_Texture* texture, Color color) {
+    const SDL_Color c = ToSdl(color);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+}
+
+constexpr int QuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
+    RefreshViewport();
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [id, entry] : _textures) {
+        SDL_DestroyTexture(entry.texture);
+    }
+    for (auto& [key, entry] : _corners) {
+        SDL_DestroyTexture(entry.texture);
+    }
+    for (auto& [key, shape] : _shapes) {
+        SDL_DestroyTexture(shape.texture);
+    }
+}
+
+void SdlRenderer::RefreshViewport() {
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(_renderer, &width, &height) != 0) {
+        Platform::Log::Warning(std::string("SDL_GetRendererOutputSize failed: ") + SDL_GetError());
+        return;
+    }
+    _viewport = CanvasViewport(width, height);
+}
+
+void SdlRenderer::BeginFrame(Color clearColor) {
+    RefreshViewport();
+    _clips.Clear();
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    // The bars outside the canvas take a darker shade of the background, so the canvas
+    // edge stays visible without a hard black frame.
+    const Rect canvas = _viewport.CanvasPixels();
+    const bool letterboxed = std::lround(canvas.width) < _viewport.PixelWidth() ||
+                             std::lround(canvas.height) < _viewport.PixelHeight();
+    const Color bars{clearColor.r * 0.8f, clearColor.g * 0.8f, clearColor.b * 0.8f, 1.0f};
+    const SDL_Color c = ToSdl(letterboxed ? bars : clearColor);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, 255);
+    SDL_RenderClear(_renderer);
+    if (letterboxed) {
+        const SDL_Color fill = ToSdl({clearColor.r, clearColor.g, clearColor.b, 1.0f});
+        SDL_SetRenderDrawColor(_renderer, fill.r, fill.g, fill.b, 255);
+        const SDL_FRect area{canvas.x, canvas.y, canvas.width, canvas.height};
+        SDL_RenderFillRectF(_renderer, &area);
+    }
+    ApplyClip();
+}
+
+void SdlRenderer::EndFrame() {
+    if (_clips.Depth() != 0) {
+        Platform::Log::Error(
+            "A frame ended with clips still pushed; pair every PushClip with PopClip.");
+        _clips.Clear();
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+}
+
+void SdlRenderer::ApplyClip() {
+    // Nothing is drawn into the letterbox bars, even without a clip of the caller's.
+    const Rect canvas{0, 0, CanvasViewport::CanvasWidth, CanvasViewport::CanvasHeight};
+    const std::optional<Rect> current = _clips.Current();
+    const Rect clip = current ? ClipStack::Intersect(*current, canvas) : canvas;
+    const Rect pixels = _viewport.CanvasRectToPixels(clip);
+    const int left = static_cast<int>(std::floor(pixels.x));
+    const int top = static_cast<int>(std::floor(pixels.y));
+    const int right = static_cast<int>(std::ceil(pixels.x + pixels.width));
+    const int bottom = static_cast<int>(std::ceil(pixels.y + pixels.height));
+    const SDL_Rect r{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    SDL_RenderSetClipRect(_renderer, &r);
+}
+
+void SdlRenderer::PushClip(const Rect& rect) {
+    _clips.Push(rect);
+    ApplyClip();
+}
+
+void SdlRenderer::PopClip() {
+    _clips.Pop();
+    ApplyClip();
+}
+
+SDL_Vertex SdlRenderer::Vertex(Vec2 canvas, Color color, float u, float v) const {
+    const Vec2 p = _viewport.CanvasToPixel(canvas);
+    return SDL_Vertex{{p.x, p.y}, ToSdl(color), {u, v}};
+}
+
+void SdlRenderer::FillRect(const Rect& rect, Color color) {
+    if (color.a <= 0.0f) {
+        return;
+    }
+    const Rect p = _viewport.CanvasRectToPixels(rect);
+    // Whole pixels, so neighbouring rectangles neither overlap nor leave a seam.
+    const float left = std::round(p.x);
+    const float top = std::round(p.y);
+    const SDL_FRect r{left, top, std::round(p.x + p.width) - left,
+                      std::round(p.y + p.height) - top};
+    SetDrawColor(_renderer, color);
+    SDL_RenderFillRectF(_renderer, &r);
+}
+
+void SdlRenderer::FillRoundedRect(const Rect& rect, float cornerRadius, Color color) {
+    if (color.a <= 0.0f) {
+        return;
+    }
+    const Rect p = _viewport.CanvasRectToPixels(rect);
+    const int left = static_cast<int>(std::lround(p.x));
+    const int top = static_cast<int>(std::lround(p.y));
+    const int width = static_cast<int>(std::lround(p.x + p.width)) - left;
+    const int height = static_cast<int>(std::lround(p.y + p.height)) - top;
+    const int radius = static_cast<int>(std::lround(cornerRadius * _viewport.Scale()));
+    DrawRoundedPixels(left, top, width, height, radius, 1.0f, color);
+}
+
+void SdlRenderer::FillSoftRoundedRect(const Rect& rect, float cornerRadius, float blur,
+                                      Color color) {
+    if (color.a <= 0.0f) {
+        return;
+    }
+    const Rect p = _viewport.CanvasRectToPixels(rect);
+    const int left = static_cast<int>(std::lround(p.x));
+    const int top = static_cast<int>(std::lround(p.y));
+    const int width = static_cast<int>(std::lround(p.x + p.width)) - left;
+    const int height = static_cast<int>(std::lround(p.y + p.height)) - top;
+    const float feather = std::max(1.0f, blur * _viewport.Scale());
+    // The blur reaches half its width inside the outline, which needs at least that much
+    // corner radius to stay continuous with the solid middle.
+    const int radius = std::max(static_cast<int>(std::lround(cornerRadius * _viewport.Scale())),
+                                static_cast<int>(std::ceil(feather * 0.5f)));
+    DrawRoundedPixels(left, top, width, height, radius, feather, color);
+}
+
+SDL_Texture* SdlRenderer::CornerTexture(int radius, float feather, int& size) {
+    const std::pair<int, int> key{radius, static_cast<int>(std::lround(feather * 4.0f))};
+    if (const auto found = _corners.find(key); found != _corners.end()) {
+        size = (found->second.width - 1) / 2;
+        return found->second.texture;
+    }
+    const CornerMask mask(radius, feather);
+    const std::vector<std::uint8_t> rgba = mask.FourCornersRgba();
+    const int side = mask.FourCornersSide();
+    SDL_Texture* texture =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, side, side);
+    if (texture == nullptr) {
+        Platform::Log::Warning(std::string("Could not create a corner texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(texture, nullptr, rgba.data(), side * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    _corners[key] = {texture, side, side};
+    size = mask.Size();
+    return texture;
+}
+
+const SdlRenderer::Shape* SdlRenderer::ShapeTexture(int width, int height, int radius,
+                                                    float feather, Color color) {
+    // Large shapes are cheap to draw in pieces compared with their memory.
+    if (width * height > 256 * 256) {
+        return nullptr;
+    }
+    const SDL_Color c = ToSdl(color);
+    const std::array<std::uint32_t, 5> key{
+        static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
+        static_cast<std::uint32_t>(radius), static_cast<std::uint32_t>(std::lround(feather * 4.0f)),
+        (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | c.a};
+    Shape& shape = _shapes[key];
+    shape.lastUse = ++_shapeUses;
+    if (shape.texture != nullptr) {
+        return &shape;
+    }
+    if (shape.padding == 0) {
+        // First time: remember it, and draw in pieces. A size that comes back is worth a
+        // texture; one that changes every frame (an animated size) is not.
+        shape.padding = -1;
+    } else {
+        const RoundedRectMask mask(width, height, radius, feather);
+        std::vector<std::uint8_t> pixels = mask.Rgba();
+        for (std::size_t i = 0; i < pixels.size(); i += 4) {
+            pixels[i] = c.r;
+            pixels[i + 1] = c.g;
+            pixels[i + 2] = c.b;
+            pixels[i + 3] = static_cast<std::uint8_t>((pixels[i + 3] * c.a + 127) / 255);
+        }
+        SDL_Texture* texture =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                              mask.Width(), mask.Height());
+        if (texture != nullptr) {
+            SDL_UpdateTexture(texture, nullptr, pixels.data(), mask.Width() * 4);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            shape.texture = texture;
+            shape.padding = mask.Padding();
+        }
+    }
+    if (_shapes.size() > MaxShapes) {
+        auto oldest = std::min_element(
+            _shapes.begin(), _shapes.end(),
+            [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        SDL_DestroyTexture(oldest->second.texture);
+        _shapes.erase(oldest);
+    }
+    const auto found = _shapes.find(key);
+    return found != _shapes.end() && found->second.texture != nullptr ? &found->second : nullptr;
+}
+
+void SdlRenderer::DrawRoundedPixels(int x, int y, int width, int height, int radius, float feather,
+                                    Color color) {
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    radius = std::clamp(radius, 0, std::min(width, height) / 2);
+    if (radius > 0) {
+        if (const Shape* shape = ShapeTexture(width, height, radius, feather, color)) {
+            const SDL_Rect target{x - shape->padding, y - shape->padding,
+                                  width + 2 * shape->padding, height + 2 * shape->padding};
+            SDL_RenderCopy(_renderer, shape->texture, nullptr, &target);
+            return;
+        }
+    }
+    int n = 0;
+    SDL_Texture* corners = radius > 0 ? CornerTexture(radius, feather, n) : nullptr;
+    if (corners == nullptr) {
+        SetDrawColor(_renderer, color);
+        const SDL_Rect r{x, y, width, height};
+        SDL_RenderFillRect(_renderer, &r);
+        return;
+    }
+    SetTextureTint(corners, color);
+    const int innerLeft = x + radius;
+    const int innerTop = y + radius;
+    const int innerRight = x + width - radius;
+    const int innerBottom = y + height - radius;
+    const int innerWidth = innerRight - innerLeft;
+    const int innerHeight = innerBottom - innerTop;
+    // Pieces of the four-corner mask: the quadrants are corners, the middle row and column
+    // straight edges, stretched along the sides.
+    const auto copy = [&](SDL_Rect source, SDL_Rect destination) {
+        if (destination.w > 0 && destination.h > 0) {
+            SDL_RenderCopy(_renderer, corners, &source, &destination);
+        }
+    };
+    const int far = n + 1;  // first row or column past the middle
+    copy({0, 0, n, n}, {innerLeft - n, innerTop - n, n, n});
+    copy({far, 0, n, n}, {innerRight, innerTop - n, n, n});
+    copy({0, far, n, n}, {innerLeft - n, innerBottom, n, n});
+    copy({far, far, n, n}, {innerRight, innerBottom, n, n});
+    copy({n, 0, 1, n}, {innerLeft, innerTop - n, innerWidth, n});
+    copy({n, far, 1, n}, {innerLeft, innerBottom, innerWidth, n});
+    copy({0, n, n, 1}, {innerLeft - n, innerTop, n, innerHeight});
+    copy({far, n, n, 1}, {innerRight, innerTop, n, innerHeight});
+    if (innerWidth > 0 && innerHeight > 0) {
+        SetDrawColor(_renderer, color);
+        const SDL_Rect middle{innerLeft, innerTop, innerWidth, innerHeight};
+        SDL_RenderFillRect(_renderer, &middle);
+    }
+}
+
+void SdlRenderer::FillQuad(const Quad& quad, Color color) {
+    if (color.a <= 0.0f) {
+        return;
+    }
+    if (quad.IsAxisAligned()) {
+        FillRect({quad.bottomLeft.x, quad.bottomLeft.y, quad.bottomRight.x - quad.bottomLeft.x,
+                  quad.topLeft.y - quad.bottomLeft.y},
+                 color);
+        return;
+    }
+    const SDL_Vertex vertices[4] = {
+        Vertex(quad.bottomLeft, color, 0, 0), Vertex(quad.topLeft, color, 0, 0),
+        Vertex(quad.topRight, color, 0, 0), Vertex(quad.bottomRight, color, 0, 0)};
+    SDL_RenderGeometry(_renderer, nullptr, vertices, 4, QuadIndices, 6);
+}
+
+void SdlRenderer::DrawTexture(TextureId texture, const Quad& destination, Color tint,
+                              const Rect* sourcePixels) {
+    const auto found = _textures.find(texture.value);
+    if (found == _textures.end() || tint.a <= 0.0f) {
+        return;
+    }
+    const Texture& entry = found->second;
+    const Rect source = sourcePixels ? *sourcePixels
+                                     : Rect{0, 0, static_cast<float>(entry.width),
+                                            static_cast<float>(entry.height)};
+    if (destination.IsAxisAligned()) {
+        const Vec2 topLeft = _viewport.CanvasToPixel(destination.topLeft);
+        const Vec2 bottomRight = _viewport.CanvasToPixel(destination.bottomRight);
+        const SDL_FRect target{topLeft.x, topLeft.y, bottomRight.x - topLeft.x,
+                               bottomRight.y - topLeft.y};
+        const SDL_Rect from{static_cast<int>(source.x), static_cast<int>(source.y),
+                            static_cast<int>(source.width), static_cast<int>(source.height)};
+        SetTextureTint(entry.texture, tint);
+        SDL_RenderCopyF(_renderer, entry.texture, &from, &target);
+        return;
+    }
+    TexturedQuad quad{destination, source, tint};
+    DrawTexturedQuads(texture, std::span<const TexturedQuad>(&quad, 1));
+}
+
+void SdlRenderer::DrawTexturedQuads(TextureId texture, std::span<const TexturedQuad> quads) {
+    const auto found = _textures.find(texture.value);
+    if (found == _textures.end() || quads.empty()) {
+        return;
+    }
+    const Texture& entry = found->second;
+    if (_software && std::all_of(quads.begin(), quads.end(), [](const TexturedQuad& q) {
+            return q.destination.IsAxisAligned();
+        })) {
+        // The software renderer copies upright rectangles much faster than it fills
+        // triangles, so glyph runs take that path there.
+        for (const TexturedQuad& quad : quads) {
+            const Vec2 topLeft = _viewport.CanvasToPixel(quad.destination.topLeft);
+            const Vec2 bottomRight = _viewport.CanvasToPixel(quad.destination.bottomRight);
+            const SDL_FRect target{topLeft.x, topLeft.y, bottomRight.x - topLeft.x,
+                                   bottomRight.y - topLeft.y};
+            const SDL_Rect from{static_cast<int>(quad.sourcePixels.x),
+                                static_cast<int>(quad.sourcePixels.y),
+                                static_cast<int>(quad.sourcePixels.width),
+                                static_cast<int>(quad.sourcePixels.height)};
+            SetTextureTint(entry.texture, quad.color);
+            SDL_RenderCopyF(_renderer, entry.texture, &from, &target);
+        }
+        return;
+    }
+    const float inverseWidth = 1.0f / static_cast<float>(entry.width);
+    const float inverseHeight = 1.0f / static_cast<float>(entry.height);
+    _vertices.clear();
+    _indices.clear();
+    for (const TexturedQuad& quad : quads) {
+        const float u0 = quad.sourcePixels.x * inverseWidth;
+        const float v0 = quad.sourcePixels.y * inverseHeight;
+        const float u1 = (quad.sourcePixels.x + quad.sourcePixels.width) * inverseWidth;
+        const float v1 = (quad.sourcePixels.y + quad.sourcePixels.height) * inverseHeight;
+        const int base = static_cast<int>(_vertices.size());
+        _vertices.push_back(Vertex(quad.destination.bottomLeft, quad.color, u0, v1));
+        _vertices.push_back(Vertex(quad.destination.topLeft, quad.color, u0, v0));
+        _vertices.push_back(Vertex(quad.destination.topRight, quad.color, u1, v0));
+        _vertices.push_back(Vertex(quad.destination.bottomRight, quad.color, u1, v1));
+        for (const int index : QuadIndices) {
+            _indices.push_back(base + index);
+        }
+    }
+    SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(entry.texture, 255);
+    SDL_RenderGeometry(_renderer, entry.texture, _vertices.data(),
+                       static_cast<int>(_vertices.size()), _indices.data(),
+                       static_cast<int>(_indices.size()));
+}
+
+TextureId SdlRenderer::CreateTexture(int width, int height, const std::uint8_t* rgbaPixels) {
+    if (width <= 0 || height <= 0) {
+        return {};
+    }
+    SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32,
+                                             SDL_TEXTUREACCESS_STATIC, width, height);
+    if (texture == nullptr) {
+        Platform::Log::Warning(std::string("Could not create a texture: ") + SDL_GetError());
+        return {};
+    }
+    if (rgbaPixels != nullptr) {
+        SDL_UpdateTexture(texture, nullptr, rgbaPixels, width * 4);
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    const TextureId id{_nextTexture++};
+    _textures[id.value] = {texture, width, height};
+    return id;
+}
+
+bool SdlRenderer::UpdateTexture(TextureId texture, int x, int y, int width, int height,
+                                const std::uint8_t* rgbaPixels) {
+    const auto found = _textures.find(texture.value);
+    if (found == _textures.end() || x < 0 || y < 0 || width <= 0 || height <= 0 ||
+        x + width > found->second.width || y + height > found->second.height) {
+        return false;
+    }
+    const SDL_Rect area{x, y, width, height};
+    return SDL_UpdateTexture(found->second.texture, &area, rgbaPixels, width * 4) == 0;
+}
+
+void SdlRenderer::DestroyTexture(TextureId texture) {
+    const auto found = _textures.find(texture.value);
+    if (found != _textures.end()) {
+        SDL_DestroyTexture(found->second.texture);
+        _textures.erase(found);
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/canvas_viewport.h"
+#include "engine/render/clip_stack.h"
+#include "engine/render/renderer.h"
+
+namespace Engine {
+
+// The Renderer over an SDL_Renderer, shared by the window (accelerated) and the offscreen
+// (software, on a surface) backends. Maps canvas units to the drawable's pixels with
+// letterboxing; everything outside the canvas is left in the letterbox colour.
+class SdlRenderer : public Renderer {
+public:
+    // `renderer` is not owned and must outlive this object.
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void BeginFrame(Color clearColor) override;
+    void EndFrame() override;
+    void FillRect(const Rect& rect, Color color) override;
+    void FillRoundedRect(const Rect& rect, float cornerRadius, Color color) override;
+    void FillSoftRoundedRect(const Rect& rect, float cornerRadius, float blur,
+                             Color color) override;
+    void FillQuad(const Quad& quad, Color color) override;
+    void DrawTexture(TextureId texture, const Quad& destination, Color tint,
+                     const Rect* sourcePixels = nullptr) override;
+    void DrawTexturedQuads(TextureId texture, std::span<const TexturedQuad> quads) override;
+    void PushClip(const Rect& rect) override;
+    void PopClip() override;
+    TextureId CreateTexture(int width, int height, const std::uint8_t* rgbaPixels) override;
+    bool UpdateTexture(TextureId texture, int x, int y, int width, int height,
+                       const std::uint8_t* rgbaPixels) override;
+    void DestroyTexture(TextureId texture) override;
+    float PixelsPerCanvasUnit() const override { return _viewport.Scale(); }
+
+    // The mapping of the frame being drawn (or of the last one), for pointer positions.
+    const CanvasViewport& Viewport() const { return _viewport; }
+    // Re-reads the drawable's size; BeginFrame does this too, so a resize between frames is
+    // picked up before anything is drawn.
+    void RefreshViewport();
+
+private:
+    struct Texture {
+        SDL_Texture* texture = nullptr;  // owned
+        int width = 0;
+        int height = 0;
+    };
+
+    SDL_Vertex Vertex(Vec2 canvas, Color color, float u, float v) const;
+    void ApplyClip();
+    void DrawRoundedPixels(int x, int y, int width, int height, int radius, float feather,
+                           Color color);
+    // The cached mask texture for a corner and its size (CornerMask::Size), or null.
+    SDL_Texture* CornerTexture(int radius, float feather, int& size);
+
+    SDL_Renderer* _renderer;
+    bool _software = false;  // SDL's software renderer, which favours copies over triangles
+    CanvasViewport _viewport;
+    ClipStack _clips;  // canvas units
+    std::unordered_map<std::uint32_t, Texture> _textures;
+    std::uint32_t _nextTexture = 1;
+    struct Shape {
+        SDL_Texture* texture = nullptr;  // owned; null until the size was asked for twice
+        int padding = 0;
+        std::uint64_t lastUse = 0;
+    };
+    // A whole-shape texture, its colour baked in, for a shape drawn before; null to draw it
+    // in pieces.
+    const Shape* ShapeTexture(int width, int height, int radius, float feather, Color color);
+
+    // Whole rounded rectangles by (width, height, radius, feather in 1/4 px, RGBA8 colour),
+    // least recently used first out beyond MaxShapes. The colour is in the pixels because
+    // the software renderer blends an unmodulated texture several times faster.
+    static constexpr std::size_t MaxShapes = 128;
+    std::map<std::array<std::uint32_t, 5>, Shape> _shapes;
+    std::uint64_t _shapeUses = 0;
+    // Corner masks by (radius px, feather in 1/4 px); the entry's width is the mask's side.
+    std::map<std::pair<int, int>, Texture> _corners;
+    std::vector<SDL_Vertex> _vertices;  // scratch, reused between batches
+    std::vector<int> _indices;
+};
+
+}  // namespace Engine

@@ -1,0 +1,10 @@
+#include "engine/text/default_font.h"
+
+namespace Engine {
+
+const TtfFontMetrics& DefaultFontMetrics() {
+    static const TtfFontMetrics metrics;
+    return metrics;
+}
+
+}  // namespace Engine

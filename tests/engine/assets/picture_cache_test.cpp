@@ -1,0 +1,105 @@
+#include "engine/assets/picture_cache.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/backends/headless/headless_renderer.h"
+#include "platform/assets/asset_store.h"
+#include "support/log_capture.h"
+#include "support/temp_data_dir.h"
+
+namespace Engine {
+namespace {
+
+class PictureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(_dir.Path() / "UI");
+        std::ofstream(_dir.Path() / "UI" / "tile.svg")
+            << R"(<svg width="10" height="20" viewBox="0 0 10 20">)"
+            << R"(<rect width="10" height="20" rx="2" fill="#e07a3a"/></svg>)";
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 6, 3, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 10, 200, 30, 255));
+        IMG_SavePNG(surface, (_dir.Path() / "UI" / "dot.png").string().c_str());
+        SDL_FreeSurface(surface);
+        std::ofstream(_dir.Path() / "UI" / "broken.svg") << "not a picture";
+    }
+
+    PictureCache::Resolver Resolver() const {
+        return [root = _dir.Path()](std::string_view logical) {
+            for (const char* extension : {".svg", ".png"}) {
+                const auto file = root / (std::string(logical) + extension);
+                if (std::filesystem::exists(file)) {
+                    return file;
+                }
+            }
+            throw Platform::AssetNotFoundError("no such asset: " + std::string(logical));
+        };
+    }
+
+    TestSupport::TempDataDir _dir;
+    HeadlessRenderer _renderer;
+};
+
+TEST_F(PictureCacheTest, RasterizesSvgAtTheDrawnSizeAndLoadsPngOnce) {
+    PictureCache cache(_renderer, Resolver());
+    const Picture* small = cache.Get("UI/tile", 20, 40);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->width, 20);
+    EXPECT_EQ(small->height, 40);
+    EXPECT_EQ(cache.Get("UI/tile", 20, 40), small);
+    const Picture* large = cache.Get("UI/tile", 100, 200);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(large->width, PictureCache::QuantizeSize(100));
+    EXPECT_EQ(large->height, PictureCache::QuantizeSize(200));
+    EXPECT_NE(large->texture, small->texture);
+    // A size within the same step reuses the texture.
+    EXPECT_EQ(cache.Get("UI/tile", 99, 199), large);
+
+    const Picture* dot = cache.Get("UI/dot", 300, 300);
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->width, 6);
+    EXPECT_EQ(dot->height, 3);
+    EXPECT_EQ(cache.Get("UI/dot", 12, 6), dot);
+    EXPECT_EQ(cache.TextureCount(), 3);
+    EXPECT_EQ(cache.NaturalSize("UI/tile"), (std::pair<int, int>{10, 20}));
+}
+
+TEST_F(PictureCacheTest, MissingAndBrokenPicturesAreReportedOnce) {
+    TestSupport::LogCapture log;
+    PictureCache cache(_renderer, Resolver());
+    EXPECT_EQ(cache.Get("UI/none", 10, 10), nullptr);
+    EXPECT_EQ(cache.Get("UI/none", 20, 20), nullptr);
+    EXPECT_EQ(cache.Get("UI/broken", 10, 10), nullptr);
+    EXPECT_EQ(cache.Get("UI/broken", 10, 10), nullptr);
+    const std::vector<std::string> warnings = log.Warnings();
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0], "Picture UI/none is missing: no such asset: UI/none");
+    EXPECT_EQ(warnings[1].rfind("Picture UI/broken could not be read from ", 0), 0u) << warnings[1];
+    EXPECT_EQ(cache.NaturalSize("UI/none"), (std::pair<int, int>{0, 0}));
+}
+
+TEST_F(PictureCacheTest, EvictsTheLeastRecentlyUsedBeyondCapacity) {
+    PictureCache cache(_renderer, Resolver(), 2);
+    const TextureId first = cache.Get("UI/tile", 10, 10)->texture;
+    cache.Get("UI/tile", 20, 20);
+    cache.Get("UI/tile", 10, 10);  // used again: the 20 x 20 one is now the oldest
+    cache.Get("UI/tile", 40, 40);
+    EXPECT_EQ(cache.TextureCount(), 2);
+    EXPECT_EQ(_renderer.LiveTextureCount(), 2);
+    EXPECT_EQ(cache.Get("UI/tile", 10, 10)->texture, first);
+}
+
+TEST(PictureCacheSizeTest, QuantizesUpInSmallSteps) {
+    const std::pair<int, int> cases[] = {{1, 1},   {0, 1},     {32, 32},    {33, 35},
+                                         {64, 64}, {100, 108}, {1000, 1024}};
+    for (const auto& [pixels, expected] : cases) {
+        EXPECT_EQ(PictureCache::QuantizeSize(pixels), expected) << pixels;
+        EXPECT_GE(PictureCache::QuantizeSize(pixels), pixels);
+    }
+}
+
+}  // namespace
+}  // namespace Engine

@@ -1,0 +1,133 @@
+#include "engine/backends/offscreen/offscreen_backend.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "support/temp_data_dir.h"
+
+namespace Engine {
+namespace {
+
+bool Near(Color a, Color b) {
+    const float tolerance = 2.5f / 255.0f;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+TEST(OffscreenBackendTest, WritesAPngOfTheDrawablesSizeWithThePixelsDrawn) {
+    TestSupport::TempDataDir dir;
+    OffscreenBackend backend(540, 960);
+    Renderer& renderer = backend.GetRenderer();
+    const Color background = Color::FromRgba8(250, 240, 225);
+    const Color red = Color::FromRgba8(220, 40, 30);
+    renderer.BeginFrame(background);
+    // Canvas (0, 0)-(200, 200) is the bottom-left corner: pixels (0, 860)-(100, 960).
+    renderer.FillRect({0, 0, 200, 200}, red);
+    renderer.FillRoundedRect({540, 960, 400, 400}, 60, red);
+    renderer.EndFrame();
+    backend.Present();
+
+    EXPECT_TRUE(Near(backend.PixelAt(50, 910), red));
+    EXPECT_TRUE(Near(backend.PixelAt(50, 800), background));
+    // The rounded rectangle spans pixels 270..470 x 280..480; its corner is cut away.
+    EXPECT_TRUE(Near(backend.PixelAt(370, 380), red));
+    EXPECT_TRUE(Near(backend.PixelAt(271, 281), background));
+    EXPECT_TRUE(Near(backend.PixelAt(271, 380), red));
+
+    const std::filesystem::path file = dir.Path() / "frame.png";
+    ASSERT_TRUE(backend.SaveScreenshot(file));
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    EXPECT_EQ(loaded->w, 540);
+    EXPECT_EQ(loaded->h, 960);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
+    const std::uint8_t* redPixel = pixels + 910 * rgba->pitch + 50 * 4;
+    EXPECT_EQ(redPixel[0], 220);
+    EXPECT_EQ(redPixel[1], 40);
+    EXPECT_EQ(redPixel[2], 30);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(loaded);
+}
+
+TEST(OffscreenBackendTest, LetterboxBarsStayUntouchedAndClipsHoldInside) {
+    OffscreenBackend backend(1000, 960);
+    Renderer& renderer = backend.GetRenderer();
+    const Color background = Color::FromRgba8(200, 200, 200);
+    const Color blue = Color::FromRgba8(20, 60, 200);
+    renderer.BeginFrame(background);
+    // A rectangle wider than the canvas is cut at the canvas edge, not drawn into the bars.
+    renderer.FillRect({-500, 0, 2000, 100}, blue);
+    renderer.PushClip({0, 1000, 100, 100});
+    renderer.FillRect({0, 1000, 1080, 920}, blue);
+    renderer.PopClip();
+    renderer.EndFrame();
+
+    EXPECT_TRUE(Near(backend.PixelAt(100, 950),
+                     Color{0.8f * 200 / 255, 0.8f * 200 / 255, 0.8f * 200 / 255, 1}));
+    EXPECT_TRUE(Near(backend.PixelAt(240, 950), blue));
+    // Inside the clip (canvas x < 100, y 1000..1100) and outside it.
+    EXPECT_TRUE(Near(backend.PixelAt(250, 440), blue));
+    EXPECT_TRUE(Near(backend.PixelAt(400, 440), background));
+}
+
+TEST(OffscreenBackendTest, TexturesAreTintedAndSubRectanglesUpdated) {
+    OffscreenBackend backend(540, 960);
+    Renderer& renderer = backend.GetRenderer();
+    std::vector<std::uint8_t> white(4 * 4 * 4, 255);
+    const TextureId texture = renderer.CreateTexture(4, 4, white.data());
+    ASSERT_TRUE(texture.IsValid());
+    std::vector<std::uint8_t> green = {0, 255, 0, 255, 0, 255, 0, 255,
+                                       0, 255, 0, 255, 0, 255, 0, 255};
+    EXPECT_TRUE(renderer.UpdateTexture(texture, 2, 0, 2, 2, green.data()));
+    EXPECT_FALSE(renderer.UpdateTexture(texture, 3, 3, 2, 2, green.data()));
+    EXPECT_FALSE(renderer.UpdateTexture(TextureId{999}, 0, 0, 1, 1, green.data()));
+
+    renderer.BeginFrame(Color::Black());
+    // Drawn 1:1 at pixels (0, 0)-(4, 4): canvas (0, 1912)-(8, 1920).
+    renderer.DrawTexture(texture, Quad::FromRect({0, 1912, 8, 8}), Color::FromRgba8(255, 0, 0));
+    const TexturedQuad batch[] = {
+        {Quad::FromRect({100, 1912, 8, 8}), {0, 0, 4, 4}, Color::White()}};
+    renderer.DrawTexturedQuads(texture, batch);
+    renderer.EndFrame();
+    EXPECT_TRUE(Near(backend.PixelAt(0, 3), Color::FromRgba8(255, 0, 0)));  // white tinted red
+    EXPECT_TRUE(Near(backend.PixelAt(3, 0), Color::Black()));               // green tinted red
+    EXPECT_TRUE(Near(backend.PixelAt(53, 0), Color::FromRgba8(0, 255, 0)));
+    EXPECT_TRUE(Near(backend.PixelAt(50, 3), Color::White()));
+    renderer.DestroyTexture(texture);
+}
+
+TEST(OffscreenBackendTest, RepeatedShapesLookTheSameAsTheFirstDrawing) {
+    // The first drawing of a shape is made in pieces; later ones come from a whole-shape
+    // texture. Both must give the same pixels, opaque or translucent, crisp or soft.
+    OffscreenBackend backend(540, 960);
+    Renderer& renderer = backend.GetRenderer();
+    const auto frame = [&] {
+        renderer.BeginFrame(Color::FromRgba8(250, 243, 232));
+        renderer.FillSoftRoundedRect({100, 100, 300, 200}, 40, 48, Color{0.2f, 0.1f, 0.0f, 0.3f});
+        renderer.FillRoundedRect({100, 120, 300, 200}, 40, Color::FromRgba8(224, 122, 58));
+        renderer.FillRoundedRect({600, 120, 200, 120}, 60, Color{0.1f, 0.5f, 0.9f, 0.6f});
+        renderer.EndFrame();
+        std::vector<Color> pixels;
+        for (int y = 780; y < 920; ++y) {
+            for (int x = 20; x < 420; ++x) {
+                pixels.push_back(backend.PixelAt(x, y));
+            }
+        }
+        return pixels;
+    };
+    const std::vector<Color> first = frame();
+    const std::vector<Color> second = frame();
+    const std::vector<Color> third = frame();
+    ASSERT_EQ(first.size(), second.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        differing += Near(first[i], second[i]) && Near(second[i], third[i]) ? 0 : 1;
+    }
+    EXPECT_EQ(differing, 0);
+    // And something was drawn there: the orange middle and the fading shadow.
+    EXPECT_TRUE(Near(backend.PixelAt(100, 860), Color::FromRgba8(224, 122, 58)));
+}
+
+}  // namespace
+}  // namespace Engine

@@ -1,0 +1,83 @@
+#include "engine/render/corner_mask.h"
+
+#include <gtest/gtest.h>
+
+namespace Engine {
+namespace {
+
+TEST(CornerMaskTest, CrispCornerIsSolidInsideAndEmptyOutside) {
+    const CornerMask mask(10, 1.0f);
+    ASSERT_EQ(mask.Size(), 11);
+    const int centre = mask.Size();
+    EXPECT_EQ(mask.At(centre, centre), 255);  // the solid middle
+    EXPECT_EQ(mask.At(0, 0), 0);              // the outer corner is cut away
+    // Along a straight edge the outline lies on a pixel boundary 10 pixels from the centre,
+    // so the sides stay crisp: full coverage just inside, none just outside.
+    EXPECT_EQ(mask.At(centre, centre - 10), 255);
+    EXPECT_EQ(mask.At(centre, centre - 11), 0);
+    // The curve crosses pixels part way: those are blended, so the corner is anti-aliased.
+    int partial = 0;
+    for (int y = 0; y < mask.Side(); ++y) {
+        for (int x = 0; x < mask.Side(); ++x) {
+            const int a = mask.At(x, y);
+            partial += (a > 0 && a < 255) ? 1 : 0;
+        }
+    }
+    EXPECT_GE(partial, 8);
+}
+
+TEST(CornerMaskTest, EdgeColumnMatchesEdgeRowAndFadesMonotonically) {
+    const CornerMask mask(12, 8.0f);
+    const int centre = mask.Size();
+    for (int i = 0; i < mask.Side(); ++i) {
+        EXPECT_EQ(mask.At(centre, i), mask.At(i, centre)) << i;
+        if (i > 0) {
+            EXPECT_GE(mask.At(centre, i), mask.At(centre, i - 1)) << i;
+        }
+    }
+    // A wide feather spreads the fade over several pixels, for soft shadows.
+    int partial = 0;
+    for (int i = 0; i < mask.Side(); ++i) {
+        const int a = mask.At(centre, i);
+        partial += (a > 0 && a < 255) ? 1 : 0;
+    }
+    EXPECT_GE(partial, 6);
+    const std::vector<std::uint8_t> rgba = mask.ToRgba();
+    ASSERT_EQ(rgba.size(), static_cast<std::size_t>(mask.Side() * mask.Side() * 4));
+    EXPECT_EQ(rgba[0], 255);
+    EXPECT_EQ(rgba[3], mask.At(0, 0));
+}
+
+TEST(RoundedRectMaskTest, MatchesTheCornerMaskAndIsSolidInside) {
+    struct Case {
+        int width;
+        int height;
+        int radius;
+        float feather;
+    };
+    const Case cases[] = {{40, 30, 10, 1.0f}, {48, 48, 12, 12.0f}, {64, 20, 10, 4.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.width << "x" << c.height << " r" << c.radius << " f" << c.feather);
+        const RoundedRectMask shape(c.width, c.height, c.radius, c.feather);
+        const CornerMask corner(c.radius, c.feather);
+        ASSERT_EQ(shape.Padding() + c.radius, corner.Size());
+        EXPECT_EQ(shape.Width(), c.width + 2 * shape.Padding());
+        // The top-left corner is the corner mask itself; the other three are its mirrors.
+        for (int y = 0; y < corner.Size(); ++y) {
+            for (int x = 0; x < corner.Size(); ++x) {
+                EXPECT_EQ(shape.AlphaAt(x, y), corner.At(x, y)) << x << "," << y;
+                EXPECT_EQ(shape.AlphaAt(shape.Width() - 1 - x, shape.Height() - 1 - y),
+                          corner.At(x, y));
+            }
+        }
+        EXPECT_EQ(shape.AlphaAt(shape.Width() / 2, shape.Height() / 2), 255);
+        // Along the middle of the top edge the fade is the corner mask's straight edge.
+        for (int y = 0; y < corner.Size(); ++y) {
+            EXPECT_EQ(shape.AlphaAt(shape.Width() / 2, y), corner.At(corner.Size(), y)) << y;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Engine

@@ -1,0 +1,68 @@
+#include "engine/text/ttf_font_metrics.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/backends/headless/headless_renderer.h"
+#include "engine/text/glyph_atlas.h"
+
+namespace Engine {
+namespace {
+
+TEST(TtfFontMetricsTest, NotoSansMeasuresProportionallyAndLinearly) {
+    const TtfFontMetrics metrics;
+    EXPECT_GT(metrics.Ascent(100), 50.0f);
+    EXPECT_GT(metrics.Descent(100), 10.0f);
+    EXPECT_GE(metrics.LineHeight(100), metrics.Ascent(100) + metrics.Descent(100));
+    // A proportional face: W is wider than i, bold is wider than regular.
+    EXPECT_GT(metrics.Advance(U'W', 40, false), 2.0f * metrics.Advance(U'i', 40, false));
+    EXPECT_GT(metrics.Advance(U'W', 40, true), metrics.Advance(U'W', 40, false));
+    // Advances scale with the size, so a text lays out alike at every window size.
+    EXPECT_FLOAT_EQ(metrics.Advance(U'a', 30, false) * 2.0f, metrics.Advance(U'a', 60, false));
+    EXPECT_FLOAT_EQ(metrics.Ascent(30) * 2.0f, metrics.Ascent(60));
+    // Accented capitals of French answers are in the face and take room.
+    EXPECT_GT(metrics.Advance(U'\u00C9', 40, true), 10.0f);
+    // A code point the face lacks takes the room of the replacement it is drawn as.
+    EXPECT_FLOAT_EQ(metrics.Advance(0x10FFFD, 40, false), metrics.Advance(0xFFFD, 40, false));
+    EXPECT_GT(metrics.Advance(0x10FFFD, 40, false), 0.0f);
+}
+
+TEST(TtfFontMetricsTest, MissingFaceIsReportedWithItsFile) {
+    try {
+        const TtfFontMetrics metrics("/nonexistent/Nothing.ttf", "/nonexistent/Nothing-Bold.ttf");
+        FAIL() << "a missing font file was accepted";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("/nonexistent/Nothing.ttf"), std::string::npos)
+            << error.what();
+    }
+}
+
+TEST(GlyphAtlasTest, RasterizesEachGlyphOnceAtItsPixelSizeIntoSharedPages) {
+    const TtfFontMetrics metrics;
+    HeadlessRenderer renderer;
+    GlyphAtlas atlas(renderer, metrics);
+    const GlyphImage* a24 = atlas.Find(U'A', 24, false);
+    ASSERT_NE(a24, nullptr);
+    EXPECT_TRUE(a24->texture.IsValid());
+    EXPECT_GT(a24->sourcePixels.width, 5.0f);
+    EXPECT_GE(a24->sourcePixels.height, 24.0f);  // the bitmap spans the font's whole height
+    EXPECT_GT(a24->ascentPixels, 12.0f);
+    EXPECT_EQ(atlas.Find(U'A', 24, false), a24);  // cached, not rasterized again
+    const GlyphImage* a48 = atlas.Find(U'A', 48, false);
+    ASSERT_NE(a48, nullptr);
+    EXPECT_GT(a48->sourcePixels.height, 1.8f * a24->sourcePixels.height);
+    const GlyphImage* bold = atlas.Find(U'A', 24, true);
+    ASSERT_NE(bold, nullptr);
+    EXPECT_NE(bold, a24);
+    EXPECT_EQ(atlas.Find(U' ', 24, false), nullptr);  // nothing to draw
+    EXPECT_EQ(atlas.GlyphCount(), 3);
+    EXPECT_EQ(atlas.PageCount(), 1);
+    EXPECT_EQ(a24->texture, a48->texture);
+    // Glyphs of one page never overlap.
+    const Rect x = a24->sourcePixels;
+    const Rect y = a48->sourcePixels;
+    EXPECT_TRUE(x.x + x.width <= y.x || y.x + y.width <= x.x || x.y + x.height <= y.y ||
+                y.y + y.height <= x.y);
+}
+
+}  // namespace
+}  // namespace Engine

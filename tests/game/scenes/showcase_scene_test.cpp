@@ -1,0 +1,78 @@
+#include "game/scenes/showcase/showcase_scene.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "engine/assets/picture_cache.h"
+#include "engine/backends/offscreen/offscreen_backend.h"
+#include "engine/core/engine_loop.h"
+#include "engine/core/node.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/draw_pass.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/text/default_font.h"
+#include "engine/text/glyph_atlas.h"
+#include "engine/ui/carousel.h"
+#include "engine/ui/rich_text.h"
+#include "support/log_capture.h"
+#include "support/temp_data_dir.h"
+
+namespace zib::scenes {
+namespace {
+
+// The showcase as the screenshot command runs it: offscreen at 540 x 960, 90 fixed frames.
+TEST(ShowcaseSceneTest, RunsNinetyFramesAndDrawsEveryKindOfView) {
+    TestSupport::LogCapture log;
+    TestSupport::TempDataDir dir;
+    Engine::EngineLoop loop;
+    Engine::OffscreenBackend backend(540, 960);
+    Engine::GlyphAtlas glyphs(backend.GetRenderer(), Engine::DefaultFontMetrics());
+    Engine::PictureCache pictures(backend.GetRenderer());
+    Engine::DrawPass pass(backend.GetRenderer(), &glyphs, &pictures);
+    const Engine::Connection drawing = pass.AttachTo(loop);
+    Engine::SceneManager& scenes = loop.Service<Engine::SceneManager>();
+    ShowcaseScene::Register(scenes);
+    scenes.Load(std::string(ShowcaseScene::Name));
+    loop.RunFrames(90);
+
+    Engine::Node& root = *scenes.ActiveSceneRoot();
+    for (const char* effect : {"Confetti", "Coin burst", "Sparks"}) {
+        const auto* system = root.Find(effect)->GetComponent<Engine::ParticleSystem>();
+        ASSERT_NE(system, nullptr) << effect;
+        EXPECT_GT(system->ParticleCount(), 0) << effect;
+    }
+    const auto* fact = root.Find("Fact card/Fact")->GetComponent<Engine::RichText>();
+    ASSERT_NE(fact, nullptr);
+    int sprites = 0;
+    for (const Engine::CharacterInfo& c : fact->TextInfo().Characters()) {
+        sprites += c.isSprite && fact->TextInfo().IsShown(c.index) ? 1 : 0;
+    }
+    EXPECT_EQ(sprites, 8);
+    ASSERT_EQ(fact->TextInfo().Links().size(), 1u);
+    EXPECT_EQ(fact->TextInfo().Links()[0].id, "showcase-source");
+    // The carousel has been walking from its first card towards the next.
+    const auto* carousel = root.Find("Pack carousel")->GetComponent<Engine::Carousel>();
+    EXPECT_GT(carousel->ScrollPosition(), 1.5f);
+    EXPECT_EQ(carousel->ItemCount(), 5);
+    // Every picture, emoji and font was found: nothing was reported missing.
+    EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_GT(pass.LastItemCount(), 60);
+    EXPECT_GT(glyphs.GlyphCount(), 40);
+
+    const std::filesystem::path file = dir.Path() / "showcase.png";
+    ASSERT_TRUE(backend.SaveScreenshot(file));
+    SDL_Surface* png = IMG_Load(file.string().c_str());
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->w, 540);
+    EXPECT_EQ(png->h, 960);
+    SDL_FreeSurface(png);
+    // The orange play button, first in its row, drawn where the row layout put it.
+    const Engine::Color tile = backend.PixelAt(45, 150);
+    EXPECT_NEAR(tile.r, 224.0f / 255.0f, 0.02f);
+    EXPECT_NEAR(tile.g, 122.0f / 255.0f, 0.02f);
+    EXPECT_NEAR(tile.b, 58.0f / 255.0f, 0.02f);
+}
+
+}  // namespace
+}  // namespace zib::scenes
