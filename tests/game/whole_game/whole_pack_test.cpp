@@ -9,6 +9,7 @@
 #include "game/whole_game/analytics_traffic.h"
 #include "game/whole_game/game_session.h"
 #include "game/whole_game/player.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -134,6 +135,7 @@ protected:
         return order;
     }
 
+    TestSupport::LogCapture log;
     std::optional<GameSession> session;
     std::optional<Player> player;
 };
@@ -167,6 +169,8 @@ TEST_P(WholePackTest, EveryPackOfTheCataloguePlaysToItsEndAndThenTheGameIsFinish
         EXPECT_TRUE(engine.PackIsFinished(pack)) << pack.id;
     }
     EXPECT_TRUE(engine.GameIsFinished());
+    EXPECT_EQ(log.Warnings(), std::vector<std::string>{});
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{});
     // Nothing is left to start.
     engine.StartLevel();
     EXPECT_EQ(engine.GetLevelType(), GameEngine::LevelType::None);
