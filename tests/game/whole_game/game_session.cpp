@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "engine/device/haptics.h"
 #include "game/support/ads_helper.h"
 #include "game/support/constants.h"
 #include "library/analytics/analytics.h"
@@ -44,6 +45,7 @@ void ForgetProcessState() {
     Sdk::Facebook::FacebookSdk::Reset();
     Sdk::GameAnalytics::GameAnalytics::Reset();
     Sdk::AppLovin::MaxSdk::Reset();
+    Engine::Haptics::SetEnabled(true);
     Platform::PreferenceStore::ResetDefault();
 }
 
@@ -101,6 +103,7 @@ void GameSession::Start(bool waitForServices) {
 
     Engine().Setup();
     zib::appendix::AdsHelper::InitializeAds();
+    Engine::Haptics::SetEnabled(Corvix::Storage::PrefStorage::GetBool(Constants::SETTINGS_HAPTICS));
     for (int frame = 0; frame < kStartUpFrames; ++frame) {
         Sdk::AppLovin::MaxSdk::DrainCallbacks();
     }

@@ -38,7 +38,8 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     // The start scene's work: localizer, consent gate answered with the options' choices when
-    // a choice is still missing, analytics with remote configuration, catalogue, advertising.
+    // a choice is still missing, analytics with remote configuration, catalogue, advertising,
+    // haptics as the settings left them.
     // With `waitForServices`, returns once the analytics readiness check and the remote fetch
     // it starts are over; otherwise at once, as the game goes on while they run.
     void Start(bool waitForServices = true);

@@ -1,14 +1,18 @@
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/device/haptics.h"
+#include "game/support/constants.h"
 #include "game/support/progress.h"
 #include "game/support/remote_config_keys.h"
 #include "game/support/virtual_currency.h"
 #include "game/whole_game/game_session.h"
 #include "game/whole_game/player.h"
 #include "library/localize/localizer.h"
+#include "library/storage/pref_storage.h"
 #include "sdk/applovin/max_sdk.h"
 #include "sdk/firebase/app.h"
 #include "services/remote_config.h"
@@ -84,6 +88,23 @@ TEST(StartUpTest, ServicesComeUpWithTheStoredChoicesAndTheFetchedValues) {
         session.Engine().StartLevel();
         Player(session.Engine()).SolveLevel(false);
         EXPECT_EQ(VirtualCurrency::GetCoins(), 2000 + c.reward);
+    }
+}
+
+TEST(StartUpTest, HapticsFollowTheStoredSetting) {
+    struct Case {
+        std::optional<bool> stored;  // absent: never set
+        bool enabled;
+    };
+    for (const Case& c : {Case{std::nullopt, true}, Case{false, false}, Case{true, true}}) {
+        GameSession session({"French", Privacy::Consent::Agree, Privacy::Consent::Agree, nullptr});
+        if (c.stored) {
+            Corvix::Storage::PrefStorage::SetBool(zib::appendix::Constants::SETTINGS_HAPTICS,
+                                                  *c.stored);
+        }
+        session.Start();
+        EXPECT_EQ(Engine::Haptics::IsEnabled(), c.enabled)
+            << (c.stored ? (*c.stored ? "stored on" : "stored off") : "never stored");
     }
 }
 
