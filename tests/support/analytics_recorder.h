@@ -14,20 +14,20 @@ namespace TestSupport {
 
 // Records what the game sends through Corvix::Analytics, one JSON value per call, so tests can
 // compare the exact events, parameters and their order. It registers itself as an analytics
-// engine once per process; tests call Clear() before the part they check.
+// engine on first use, and again when a test has emptied the façade since
+// (Analytics::ResetForTesting); tests call Clear() before the part they check.
 class AnalyticsRecorder {
 public:
     using Json = nlohmann::ordered_json;
 
     static AnalyticsRecorder& Instance() {
-        static AnalyticsRecorder* const recorder = [] {
-            auto* created = new AnalyticsRecorder();
+        static AnalyticsRecorder* const recorder = new AnalyticsRecorder();
+        if (!recorder->_registered) {
             std::vector<std::unique_ptr<Corvix::Analytics::IAnalyticsEngine>> engines;
-            engines.push_back(std::make_unique<Engine>(*created));
+            engines.push_back(std::make_unique<Engine>(*recorder));
             Corvix::Analytics::Analytics::Setup(Corvix::Analytics::Consent::Agree,
                                                 std::move(engines));
-            return created;
-        }();
+        }
         return *recorder;
     }
 
@@ -46,7 +46,10 @@ public:
 private:
     class Engine : public Corvix::Analytics::IAnalyticsEngine {
     public:
-        explicit Engine(AnalyticsRecorder& recorder) : _recorder(recorder) {}
+        explicit Engine(AnalyticsRecorder& recorder) : _recorder(recorder) {
+            _recorder._registered = true;
+        }
+        ~Engine() override { _recorder._registered = false; }
         void Setup(Corvix::Analytics::Consent, InitializationCallback) override {}
         void OnResume() override {}
         void SetAnalyticsConsent(Corvix::Analytics::Consent) override {}
@@ -84,6 +87,7 @@ private:
 
     AnalyticsRecorder() = default;
     std::vector<Json> _calls;
+    bool _registered = false;  // our engine is among the façade's engines
 };
 
 }  // namespace TestSupport

@@ -81,8 +81,12 @@ void GameEngine::UseLetterJoker() {
     if (letters.empty()) {
         return;
     }
+    // The level may be finished by the first move already (the moves were applied together),
+    // so the displaced letter's move must not record it again.
+    bool finished = levelWasFinished;
     for (const Letter* letter : letters) {
-        MoveLetter(*letter, levelWasFinished);
+        MoveLetter(*letter, finished);
+        finished = finished || LevelIsFinished();
     }
     AddOne(Constants::LETTER_JOKER_USE_COUNT);
     Corvix::Analytics::Analytics::LogEvent("letter_joker_used", "level",
