@@ -8,7 +8,7 @@
 namespace Engine {
 
 Node::Node(Key, EngineLoop& loop, std::string name) : _loop(&loop), _name(std::move(name)) {
-    _rect.SetChangedCallback([this] { MarkLayoutDirty(); });
+    _rect.SetReshapedCallback([this] { MarkLayoutDirty(); });
 }
 
 Node::~Node() = default;

@@ -8,9 +8,12 @@ namespace Engine {
 
 RectTransform::RectTransform() = default;
 
-void RectTransform::Changed() {
+void RectTransform::Changed(bool reshaped) {
     if (_changed) {
         _changed();
+    }
+    if (reshaped && _reshaped) {
+        _reshaped();
     }
 }
 
@@ -19,7 +22,7 @@ void RectTransform::SetAnchorMin(Vec2 value) {
         return;
     }
     _anchorMin = value;
-    Changed();
+    Changed(/*reshaped=*/true);
 }
 
 void RectTransform::SetAnchorMax(Vec2 value) {
@@ -27,7 +30,7 @@ void RectTransform::SetAnchorMax(Vec2 value) {
         return;
     }
     _anchorMax = value;
-    Changed();
+    Changed(/*reshaped=*/true);
 }
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
@@ -36,7 +39,7 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
     }
     _anchorMin = min;
     _anchorMax = max;
-    Changed();
+    Changed(/*reshaped=*/true);
 }
 
 void RectTransform::Stretch() {
@@ -50,7 +53,7 @@ void RectTransform::SetPivot(Vec2 value) {
         return;
     }
     _pivot = value;
-    Changed();
+    Changed(/*reshaped=*/true);
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 value) {
@@ -58,7 +61,7 @@ void RectTransform::SetAnchoredPosition(Vec2 value) {
         return;
     }
     _anchoredPosition = value;
-    Changed();
+    Changed(/*reshaped=*/false);
 }
 
 void RectTransform::SetSizeDelta(Vec2 value) {
@@ -66,7 +69,7 @@ void RectTransform::SetSizeDelta(Vec2 value) {
         return;
     }
     _sizeDelta = value;
-    Changed();
+    Changed(/*reshaped=*/true);
 }
 
 void RectTransform::SetLocalScale(Vec2 value) {
@@ -74,7 +77,7 @@ void RectTransform::SetLocalScale(Vec2 value) {
         return;
     }
     _scale = value;
-    Changed();
+    Changed(/*reshaped=*/false);
 }
 
 void RectTransform::SetRotation(float degrees) {
@@ -82,7 +85,7 @@ void RectTransform::SetRotation(float degrees) {
         return;
     }
     _rotation = degrees;
-    Changed();
+    Changed(/*reshaped=*/false);
 }
 
 Rect RectTransform::ParentRect() const {

@@ -19,8 +19,12 @@ public:
     // Parent links are kept by the owning node; standalone transforms are used by maths tests.
     void SetParent(RectTransform* parent) { _parent = parent; }
     RectTransform* Parent() const { return _parent; }
-    // Called after any change that moves or resizes the rectangle (layouts listen to it).
+    // Called after any change that moves or resizes the rectangle.
     void SetChangedCallback(std::function<void()> changed) { _changed = std::move(changed); }
+    // Called only after a change of anchors, pivot or size, the ones a layout must answer.
+    // Moving, scaling or turning is left out: a layout sets its children's positions itself,
+    // and a child that an animation moves must not be put back in its slot every frame.
+    void SetReshapedCallback(std::function<void()> reshaped) { _reshaped = std::move(reshaped); }
 
     Vec2 AnchorMin() const { return _anchorMin; }
     Vec2 AnchorMax() const { return _anchorMax; }
@@ -76,10 +80,11 @@ public:
 private:
     Rect ParentRect() const;
     Vec2 AnchorReference() const;
-    void Changed();
+    void Changed(bool reshaped);
 
     RectTransform* _parent = nullptr;  // not owned
     std::function<void()> _changed;
+    std::function<void()> _reshaped;
     Vec2 _anchorMin{0.5f, 0.5f};
     Vec2 _anchorMax{0.5f, 0.5f};
     Vec2 _pivot{0.5f, 0.5f};

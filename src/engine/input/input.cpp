@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/render/rect_mask.h"
+#include "engine/render/sorting_layers.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 
@@ -84,21 +86,60 @@ bool IsCandidate(const Node& node) {
     return false;
 }
 
-// Depth first from the top of the drawing order down: the last child is drawn last.
-Node* TopmostAt(Node& node, Vec2 point) {
-    if (!node.IsActiveSelf() || node.IsDestroyPending()) {
-        return nullptr;
+// Where a node sits in the drawing order: its layer, its order within the layer, then its
+// place in the tree walk (a later node is drawn over an earlier one).
+struct DrawRank {
+    int layer = 0;
+    int order = 0;
+    std::size_t sequence = 0;
+
+    bool operator<(const DrawRank& other) const {
+        if (layer != other.layer) {
+            return layer < other.layer;
+        }
+        if (order != other.order) {
+            return order < other.order;
+        }
+        return sequence < other.sequence;
     }
-    for (std::size_t i = node.ChildCount(); i-- > 0;) {
-        if (Node* hit = TopmostAt(node.Child(i), point)) {
-            return hit;
+};
+
+struct HitSearch {
+    Vec2 point;
+    std::size_t sequence = 0;
+    Node* best = nullptr;
+    DrawRank bestRank;
+};
+
+// Walks the tree as the draw pass does, so the node that takes the tap is the one drawn on
+// top at that point: drawing layers first, then tree order. A point outside a RectMask is
+// not on its subtree, since nothing of it is drawn there.
+void FindTopmost(Node& node, int layer, int order, HitSearch& search) {
+    if (!node.IsActiveSelf() || node.IsDestroyPending()) {
+        return;
+    }
+    for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
+        const Component& component = node.ComponentAt(i);
+        if (!component.IsEnabled()) {
+            continue;
+        }
+        if (const auto* sorting = dynamic_cast<const SortingLayer*>(&component)) {
+            layer = SortingLayers::IndexOf(sorting->Name());
+            order = sorting->Order();
+        } else if (dynamic_cast<const RectMask*>(&component) != nullptr &&
+                   !node.Transform().ContainsWorldPoint(search.point)) {
+            return;
         }
     }
-    if (IsCandidate(node) && node.Transform().ContainsWorldPoint(point) &&
-        CanvasGroup::AllowsPointer(node)) {
-        return &node;
+    const DrawRank rank{layer, order, search.sequence++};
+    if (IsCandidate(node) && (search.best == nullptr || search.bestRank < rank) &&
+        node.Transform().ContainsWorldPoint(search.point) && CanvasGroup::AllowsPointer(node)) {
+        search.best = &node;
+        search.bestRank = rank;
     }
-    return nullptr;
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) {
+        FindTopmost(node.Child(i), layer, order, search);
+    }
 }
 
 template <typename Accept>
@@ -122,7 +163,10 @@ PointerHandler& AsHandler(Component* component) {
 }  // namespace
 
 Node* Input::HitTest(Vec2 canvasPoint) const {
-    return TopmostAt(_loop.Root(), canvasPoint);
+    HitSearch search;
+    search.point = canvasPoint;
+    FindTopmost(_loop.Root(), 0, 0, search);
+    return search.best;
 }
 
 bool Input::CanReceive(const Component* handler) const {

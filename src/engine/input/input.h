@@ -17,9 +17,10 @@ class Component;
 
 // The one place pointer and key input is dispatched. Backends push events at any time; the
 // input phase at the start of each frame applies them in order. A press goes to the topmost
-// pointer target under it in drawing order (a node with a pointer-target graphic or a
-// pointer handler, visible, not in a canvas group that lets the pointer through), then up the
-// tree to the first handler that takes presses.
+// pointer target under it in drawing order, drawing layers included (a node with a
+// pointer-target graphic or a pointer handler, visible, not clipped away by a RectMask, not in
+// a canvas group that lets the pointer through), then up the tree to the first handler that
+// takes presses.
 class Input : public LoopService {
 public:
     // Canvas units a pointer must move from its press before it counts as a drag.

@@ -262,6 +262,10 @@ void Routines::RunTimers() {
     const std::size_t count = _timers.size();
     for (std::size_t i = 0; i < count; ++i) {
         Timer& timer = *_timers[i];
+        // A timer made on a node that was already hidden never heard it go inactive.
+        if (!timer.cancelled && !timer.owner->IsActiveInHierarchy()) {
+            timer.cancelled = true;
+        }
         if (timer.cancelled || timer.createdFrame >= _loop.FrameCount() ||
             now + TimeTolerance < timer.lastTick + timer.wait) {
             continue;

@@ -32,6 +32,8 @@ public:
 
     const std::string& Font() const { return _font; }  // a file name under Fonts/
     void SetFont(std::string fileName);
+    // A bold face (its file name says "Bold"): measured and drawn with bold glyphs.
+    bool IsBold() const { return _font.find("Bold") != std::string::npos; }
     float FontSize() const { return _fontSize; }  // canvas units
     void SetFontSize(float size);
     TextAlignment Alignment() const { return _alignment; }

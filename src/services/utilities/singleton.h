@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -33,7 +34,7 @@ public:
                                        ">::Instance: no engine loop is running; create the "
                                        "EngineLoop before the first use.");
             }
-            mInstance = loop->Root().template GetComponentInChildren<T>();
+            mInstance = FindLive(loop->Root());
             if (mInstance == nullptr) {
                 Engine::Node& survivors = loop->Service<Engine::SceneManager>().SurvivorsRoot();
                 Engine::Node& node = survivors.AddChild("singleton_" + std::string(T::TypeName));
@@ -54,6 +55,23 @@ protected:
     }
 
 private:
+    // A T on an active node that is not being destroyed. One leaving with its old scene would
+    // die at the end of the frame and, as the instance, end the singleton for the whole run.
+    static T* FindLive(const Engine::Node& node) {
+        if (!node.IsActiveSelf() || node.IsDestroyPending()) {
+            return nullptr;
+        }
+        if (T* own = node.template GetComponent<T>()) {
+            return own;
+        }
+        for (std::size_t i = 0; i < node.ChildCount(); ++i) {
+            if (T* found = FindLive(node.Child(i))) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
     static inline T* mInstance = nullptr;  // not owned: its node owns it
     static inline std::atomic<bool> _isDestroyed = false;
     static inline std::recursive_mutex _lock;

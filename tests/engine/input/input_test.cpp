@@ -6,6 +6,8 @@
 
 #include "engine/core/engine_loop.h"
 #include "engine/input/input.h"
+#include "engine/render/rect_mask.h"
+#include "engine/render/sorting_layers.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -134,6 +136,79 @@ TEST_F(InputTest, LaterSiblingIsOnTopAndChildrenPassTapsToTheirButton) {
     fingers.Tap(Vec2{540 + 40, 960});
     EXPECT_EQ(clicks.names.back(), "under");
     EXPECT_EQ(loop.Service<Engine::Input>().HitTest({5, 5}), nullptr);
+}
+
+TEST_F(InputTest, TapsGoToWhatIsDrawnOnTopAcrossDrawingLayers) {
+    struct Case {
+        const char* name;
+        std::function<void(Engine::Node& first, Engine::Node& second)> setup;
+        std::string expected;
+    };
+    // Two buttons cover the same spot; "second" is the later sibling, drawn over "first" in
+    // tree order unless a drawing layer says otherwise.
+    const Case cases[] = {
+        {"same layer: the later sibling", [](Engine::Node&, Engine::Node&) {}, "second"},
+        {"earlier sibling on Effects",
+         [](Engine::Node& first, Engine::Node&) {
+             first.AddComponent<Engine::SortingLayer>(std::string(Engine::SortingLayers::Effects));
+         },
+         "first"},
+        {"layer set on an ancestor reaches the button",
+         [](Engine::Node& first, Engine::Node&) {
+             first.Parent()->AddComponent<Engine::SortingLayer>(
+                 std::string(Engine::SortingLayers::Effects));
+         },
+         "first"},
+        {"higher order within the same layer",
+         [](Engine::Node& first, Engine::Node&) {
+             first.AddComponent<Engine::SortingLayer>(std::string(Engine::SortingLayers::Default),
+                                                      1);
+         },
+         "first"},
+        {"switched-off layer component is ignored",
+         [](Engine::Node& first, Engine::Node&) {
+             first.AddComponent<Engine::SortingLayer>(std::string(Engine::SortingLayers::Effects))
+                 .SetEnabled(false);
+         },
+         "second"},
+        {"both on Effects: tree order again",
+         [](Engine::Node& first, Engine::Node& second) {
+             first.AddComponent<Engine::SortingLayer>(std::string(Engine::SortingLayers::Effects));
+             second.AddComponent<Engine::SortingLayer>(std::string(Engine::SortingLayers::Effects));
+         },
+         "second"},
+        {"layered button clipped away by a mask above it",
+         [](Engine::Node& first, Engine::Node&) {
+             first.AddComponent<Engine::SortingLayer>(std::string(Engine::SortingLayers::Effects));
+             Engine::Node& holder = *first.Parent();
+             holder.AddComponent<Engine::RectMask>();
+             holder.Transform().SetSize({100, 100});
+             holder.Transform().SetAnchoredPosition({300, 0});
+             first.Transform().SetAnchoredPosition({-300, 0});
+         },
+         "second"},
+        {"layered button lets the pointer through",
+         [](Engine::Node& first, Engine::Node&) {
+             first.AddComponent<Engine::SortingLayer>(std::string(Engine::SortingLayers::Effects));
+             first.AddComponent<Engine::CanvasGroup>().SetBlocksPointer(false);
+         },
+         "second"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::EngineLoop caseLoop;
+        TestSupport::TestInput caseFingers(caseLoop);
+        Clicks caseClicks;
+        Engine::Node& holder = caseLoop.Root().AddChild("holder");
+        Engine::Button& first = caseClicks.Watch(MakeButton(holder, "first", {0, 0}, {200, 200}));
+        Engine::Button& second =
+            caseClicks.Watch(MakeButton(caseLoop.Root(), "second", {0, 0}, {200, 200}));
+        c.setup(first.GetNode(), second.GetNode());
+        caseFingers.Tap(Vec2{540, 960});
+        EXPECT_EQ(caseClicks.names, std::vector<std::string>{c.expected});
+        EXPECT_EQ(caseLoop.Service<Engine::Input>().HitTest({540, 960}),
+                  caseLoop.Root().FindInDescendants(c.expected));
+    }
 }
 
 TEST_F(InputTest, SwitchedOffButtonGetsNothingAndSwitchingOffMidPressCancels) {

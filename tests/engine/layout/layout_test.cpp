@@ -6,6 +6,7 @@
 #include "engine/layout/grid_layout.h"
 #include "engine/layout/layout.h"
 #include "engine/layout/row_layout.h"
+#include "engine/tween/tweens.h"
 
 namespace {
 
@@ -137,6 +138,25 @@ TEST_F(LayoutTest, NestedRowsAreFinalAfterOneForcedRebuild) {
     Engine::Layout::ForceRebuild(box);
     ExpectAt(*keys[0], {475, 1060});
     ExpectAt(*keys[5], {565, 1006});
+}
+
+TEST_F(LayoutTest, AnimatedChildIsNotPulledBackUntilTheRowChanges) {
+    Engine::Node& a = AddChild("a", {100, 60});
+    Engine::Node& b = AddChild("b", {100, 60});
+    box.AddComponent<Engine::HorizontalLayout>();
+    loop.Step();
+    ExpectAt(b, {440, 1060});
+
+    // A key that hops inside its row: moving a child does not re-run the row, which would
+    // put it back in its slot every frame.
+    loop.Service<Engine::Tweens>().MoveY(b, 100, 0.25f);
+    loop.RunFor(0.25);
+    EXPECT_FLOAT_EQ(b.Transform().AnchoredPosition().y, 100.0f);
+
+    // A change of the row itself lays it out again.
+    a.Transform().SetSize({50, 60});
+    loop.Step();
+    ExpectAt(b, {390, 1060});
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -192,6 +193,37 @@ TEST_F(RoutinesTest, TimersStopWithTheirNode) {
     node.Destroy();
     loop.RunFor(1.0);
     EXPECT_EQ(fired, 0);
+}
+
+TEST_F(RoutinesTest, TimersStopWhenTheirNodeIsHiddenOrAllIsStopped) {
+    struct Case {
+        const char* name;
+        std::function<void(Engine::Routines&, Engine::Node&)> end;
+    };
+    const Case cases[] = {
+        {"hidden", [](Engine::Routines&, Engine::Node& n) { n.Hide(); }},
+        {"parent hidden", [](Engine::Routines&, Engine::Node& n) { n.Parent()->Hide(); }},
+        {"stop all", [](Engine::Routines& r, Engine::Node&) { r.StopAll(); }},
+        // Made on a node that was already hidden: it never saw the node go inactive.
+        {"made while hidden", [](Engine::Routines&, Engine::Node&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::EngineLoop caseLoop;
+        Engine::Node& owner = caseLoop.Root().AddChild("panel").AddChild("shine");
+        auto& caseRoutines = caseLoop.Service<Engine::Routines>();
+        if (std::string(c.name) == "made while hidden") {
+            owner.Hide();
+        }
+        int ticks = 0;
+        const int once = caseRoutines.After(owner, 0.5, [&] { ++ticks; });
+        const int repeating = caseRoutines.Every(owner, 0.1, 0.1, [&] { ++ticks; });
+        c.end(caseRoutines, owner);
+        caseLoop.RunFor(1.0);
+        EXPECT_EQ(ticks, 0);
+        EXPECT_FALSE(caseRoutines.IsTimerRunning(once));
+        EXPECT_FALSE(caseRoutines.IsTimerRunning(repeating));
+    }
 }
 
 }  // namespace

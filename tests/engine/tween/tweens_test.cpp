@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 
 namespace {
 
@@ -203,6 +205,173 @@ TEST_F(TweensTest, ValueTweenOvershootsWithABackCurve) {
         .SetOvershoot(1.2f);
     loop.RunFor(0.3);
     EXPECT_GT(peak, 1.1f);
+}
+
+TEST(TweenProperties, EveryKindRunsFromTheValueItHadWhenTheTweenWasMade) {
+    using Values = std::vector<float>;
+    struct Case {
+        const char* name;
+        // Sets the starting value, makes a half-second linear tween, then writes a stray
+        // value that the tween must ignore.
+        std::function<void(Engine::Tweens&, Engine::Node&)> start;
+        std::function<Values(Engine::Node&)> read;
+        Values half;
+        Values end;
+    };
+    auto rect = [](Engine::Node& n) -> Engine::RectTransform& { return n.Transform(); };
+    auto image = [](Engine::Node& n) -> Engine::Image& { return *n.GetComponent<Engine::Image>(); };
+    auto text = [](Engine::Node& n) -> Engine::Text& {
+        return *n.Find("label")->GetComponent<Engine::Text>();
+    };
+    auto group = [](Engine::Node& n) -> Engine::CanvasGroup& {
+        return *n.GetComponent<Engine::CanvasGroup>();
+    };
+    auto rgba = [](Engine::Color c) { return Values{c.r, c.g, c.b, c.a}; };
+    const Case cases[] = {
+        {"anchored position",
+         [&](Engine::Tweens& t, Engine::Node& n) {
+             rect(n).SetAnchoredPosition({10, 20});
+             t.Move(n, {110, 220}, 0.5f);
+             rect(n).SetAnchoredPosition({-500, -500});
+         },
+         [&](Engine::Node& n) {
+             return Values{rect(n).AnchoredPosition().x, rect(n).AnchoredPosition().y};
+         },
+         {60, 120},
+         {110, 220}},
+        {"x only",
+         [&](Engine::Tweens& t, Engine::Node& n) {
+             rect(n).SetAnchoredPosition({10, 20});
+             t.MoveX(n, 110, 0.5f);
+             rect(n).SetX(-500);
+         },
+         [&](Engine::Node& n) {
+             return Values{rect(n).AnchoredPosition().x, rect(n).AnchoredPosition().y};
+         },
+         {60, 20},
+         {110, 20}},
+        {"y only",
+         [&](Engine::Tweens& t, Engine::Node& n) {
+             rect(n).SetAnchoredPosition({10, 20});
+             t.MoveY(n, 220, 0.5f);
+             rect(n).SetY(-500);
+         },
+         [&](Engine::Node& n) {
+             return Values{rect(n).AnchoredPosition().x, rect(n).AnchoredPosition().y};
+         },
+         {10, 120},
+         {10, 220}},
+        // The holder is scaled twice: world units are not the node's own.
+        {"world position",
+         [&](Engine::Tweens& t, Engine::Node& n) {
+             rect(n).SetAnchoredPosition({10, 20});  // world (560, 1000)
+             t.MoveWorld(n, {660, 1200, 0}, 0.5f);
+             rect(n).SetAnchoredPosition({-500, -500});
+         },
+         [&](Engine::Node& n) {
+             return Values{rect(n).WorldPosition().x, rect(n).WorldPosition().y};
+         },
+         {610, 1100},
+         {660, 1200}},
+        {"size",
+         [&](Engine::Tweens& t, Engine::Node& n) {
+             rect(n).SetSize({40, 30});
+             t.Size(n, {140, 230}, 0.5f);
+             rect(n).SetSize({1, 1});
+         },
+         [&](Engine::Node& n) {
+             return Values{rect(n).Size().x, rect(n).Size().y};
+         },
+         {90, 130},
+         {140, 230}},
+        {"scale",
+         [&](Engine::Tweens& t, Engine::Node& n) {
+             rect(n).SetLocalScale({0, 0});
+             t.Scale(n, Vec2{2, 4}, 0.5f);
+             rect(n).SetLocalScale({9, 9});
+         },
+         [&](Engine::Node& n) {
+             return Values{rect(n).LocalScale().x, rect(n).LocalScale().y};
+         },
+         {1, 2},
+         {2, 4}},
+        {"rotation",
+         [&](Engine::Tweens& t, Engine::Node& n) {
+             rect(n).SetRotation(10);
+             t.Rotate(n, 90, 0.5f);
+             rect(n).SetRotation(-45);
+         },
+         [&](Engine::Node& n) { return Values{rect(n).Rotation()}; },
+         {50},
+         {90}},
+        {"group opacity",
+         [&](Engine::Tweens& t, Engine::Node& n) {
+             group(n).SetAlpha(0.2f);
+             t.Alpha(group(n), 1.0f, 0.5f);
+             group(n).SetAlpha(0.9f);
+         },
+         [&](Engine::Node& n) { return Values{group(n).Alpha()}; },
+         {0.6f},
+         {1.0f}},
+        {"text colour",
+         [&](Engine::Tweens& t, Engine::Node& n) {
+             text(n).SetColor({1, 0, 0, 1});
+             t.ColorOf(text(n), {0, 0, 1, 0}, 0.5f);
+             text(n).SetColor({0, 1, 0, 1});
+         },
+         [&](Engine::Node& n) { return rgba(text(n).GetColor()); },
+         {0.5f, 0, 0.5f, 0.5f},
+         {0, 0, 1, 0}},
+        {"picture opacity keeps its colour",
+         [&](Engine::Tweens& t, Engine::Node& n) {
+             image(n).SetColor({0.3f, 0.4f, 0.5f, 0});
+             t.Alpha(image(n), 1.0f, 0.5f);
+             image(n).SetAlpha(0.9f);
+         },
+         [&](Engine::Node& n) { return rgba(image(n).GetColor()); },
+         {0.3f, 0.4f, 0.5f, 0.5f},
+         {0.3f, 0.4f, 0.5f, 1}},
+        {"text opacity",
+         [&](Engine::Tweens& t, Engine::Node& n) {
+             text(n).SetColor({1, 1, 1, 1});
+             t.Alpha(text(n), 0.0f, 0.5f);
+             text(n).SetAlpha(0.1f);
+         },
+         [&](Engine::Node& n) { return Values{text(n).GetColor().a}; },
+         {0.5f},
+         {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::EngineLoop loop;
+        Engine::Node& holder = loop.Root().AddChild("holder");
+        holder.Transform().SetLocalScale({2, 2});
+        Engine::Node& node = holder.AddChild("node");
+        node.AddComponent<Engine::Image>();
+        node.AddComponent<Engine::CanvasGroup>();
+        node.Add<Engine::Text>("label");
+        c.start(loop.Service<Engine::Tweens>(), node);
+        loop.RunFrames(15);
+        const Values half = c.read(node);
+        loop.RunFrames(15);
+        const Values end = c.read(node);
+        ASSERT_EQ(half.size(), c.half.size());
+        for (std::size_t i = 0; i < half.size(); ++i) {
+            EXPECT_NEAR(half[i], c.half[i], 1e-3) << "half way, value " << i;
+            EXPECT_NEAR(end[i], c.end[i], 1e-3) << "at the end, value " << i;
+        }
+    }
+}
+
+TEST(TweenProperties, FreeVectorValuesInterpolateEveryComponent) {
+    Engine::EngineLoop loop;
+    Engine::Vec3 seen;
+    loop.Service<Engine::Tweens>().Value<Engine::Vec3>(nullptr, {0, 0, 0}, {2, 4, 6}, 0.5f,
+                                                       [&](Engine::Vec3 v) { seen = v; });
+    loop.RunFrames(15);
+    EXPECT_NEAR(seen.x, 1.0f, 1e-4);
+    EXPECT_NEAR(seen.y, 2.0f, 1e-4);
+    EXPECT_NEAR(seen.z, 3.0f, 1e-4);
 }
 
 }  // namespace

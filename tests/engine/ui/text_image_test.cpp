@@ -53,6 +53,27 @@ TEST(TextAutoSize, PicksTheLargestSizeThatFitsBetweenTheBounds) {
     }
 }
 
+// Bold glyphs a fifth wider than regular ones, as a real bold face is.
+class WiderBold : public FixedAdvance {
+public:
+    float Advance(char32_t, float size, bool bold) const override {
+        return size * (bold ? 0.6f : 0.5f);
+    }
+};
+
+TEST(TextAutoSize, BoldLabelIsMeasuredWithItsBoldGlyphs) {
+    Engine::EngineLoop loop;
+    WiderBold metrics;
+    Engine::Text& text = loop.Root().Add<Engine::Text>("tile");
+    text.Transform().SetSize({200, 100});
+    text.SetText("abcdefghij");
+    text.SetAutoSize(true, 12, 60);
+    EXPECT_EQ(text.FittedFontSize(metrics), 40);
+    // Ten bold glyphs of 0.6 x size fit 200 units up to size 33; at 40 they would be 240 wide.
+    text.SetFont("NotoSans-Bold.ttf");
+    EXPECT_EQ(text.FittedFontSize(metrics), 33);
+}
+
 TEST(ImageDrawRect, PreservedAspectFitsInsideCentred) {
     Engine::EngineLoop loop;
     Engine::Image& image = loop.Root().Add<Engine::Image>("icon");

@@ -17,6 +17,10 @@ struct Found : Vantrel::Utilities::Singleton<Found> {
     static constexpr std::string_view TypeName = "Tests.Found";
 };
 
+struct Leaving : Vantrel::Utilities::Singleton<Leaving> {
+    static constexpr std::string_view TypeName = "Tests.Leaving";
+};
+
 TEST(Singleton, CreatesOneSurvivingInstanceAndNoneAfterShutdown) {
     {
         Engine::EngineLoop loop;
@@ -54,6 +58,18 @@ TEST(Singleton, DispatcherIsNamedByItsFullTypeName) {
     ASSERT_NE(dispatcher, nullptr);
     dispatcher->Warmup();
     EXPECT_EQ(dispatcher->GetNode().Name(), "singleton_Vantrel.Utilities.MainThreadDispatcher");
+}
+
+TEST(Singleton, PassesOverAComponentWhoseNodeIsBeingDestroyed) {
+    Engine::EngineLoop loop;
+    Engine::Node& oldScene = loop.Root().AddChild("old scene");
+    oldScene.AddChild("placed").AddComponent<Leaving>();
+    oldScene.Destroy();  // gone at the end of this frame, as at a scene change
+    Leaving* instance = Leaving::Instance();
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->GetNode().Name(), "singleton_Tests.Leaving");
+    loop.Step();
+    EXPECT_EQ(Leaving::Instance(), instance) << "the old component's end is not the instance's";
 }
 
 }  // namespace
