@@ -38,6 +38,12 @@ constexpr int QuadIndices[6] = {0, 1, 2, 0, 2, 3};
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
+    // The software renderer samples textured triangles a texel off here and there, which
+    // drops a column from small glyphs, and copies rectangles exactly and faster; it is told
+    // apart by its flags so that glyph runs take the copy path there.
+    SDL_RendererInfo info;
+    _software =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     RefreshViewport();
 }
 
