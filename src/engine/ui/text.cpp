@@ -27,6 +27,10 @@ void Text::SetFont(std::string fileName) {
     MarkDrawDirty();
 }
 
+bool Text::IsBold() const {
+    return _font.find("Bold") != std::string::npos;
+}
+
 void Text::SetFontSize(float size) {
     if (size == _fontSize) {
         return;
@@ -73,10 +77,10 @@ std::u32string CodePoints(std::string_view utf8) {
     }
 }
 
-float Width(const FontMetrics& metrics, std::u32string_view run, float size) {
+float Width(const FontMetrics& metrics, std::u32string_view run, float size, bool bold) {
     float width = 0.0f;
     for (char32_t c : run) {
-        width += metrics.Advance(c, size, false);
+        width += metrics.Advance(c, size, bold);
     }
     return width;
 }
@@ -90,7 +94,9 @@ bool Text::Fits(const FontMetrics& metrics, float size) const {
     box.width += slack;
     box.height += slack;
     const std::u32string text = CodePoints(_text);
-    const float space = metrics.Advance(U' ', size, false);
+    // Bold glyphs are wider: measured with regular ones, a bold label would be sized too big.
+    const bool bold = IsBold();
+    const float space = metrics.Advance(U' ', size, bold);
     int lines = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -101,7 +107,7 @@ bool Text::Fits(const FontMetrics& metrics, float size) const {
         const std::u32string_view paragraph(text.data() + start, end - start);
         ++lines;
         if (!_wrapping) {
-            if (Width(metrics, paragraph, size) > box.width) {
+            if (Width(metrics, paragraph, size, bold) > box.width) {
                 return false;
             }
         } else {
@@ -113,7 +119,7 @@ bool Text::Fits(const FontMetrics& metrics, float size) const {
                     wordEnd = paragraph.size();
                 }
                 const float word =
-                    Width(metrics, paragraph.substr(wordStart, wordEnd - wordStart), size);
+                    Width(metrics, paragraph.substr(wordStart, wordEnd - wordStart), size, bold);
                 if (word > box.width) {
                     return false;  // a word never breaks inside itself
                 }

@@ -32,6 +32,8 @@ public:
 
     const std::string& Font() const { return _font; }  // a file name under Fonts/
     void SetFont(std::string fileName);
+    // True for a bold face (its file name says "Bold"), measured and drawn with bold glyphs.
+    bool IsBold() const;
     float FontSize() const { return _fontSize; }  // canvas units
     void SetFontSize(float size);
     TextAlignment Alignment() const { return _alignment; }
