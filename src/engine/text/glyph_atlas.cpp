@@ -16,8 +16,10 @@ GlyphAtlas::~GlyphAtlas() {
     for (const Page& page : _pages) {
         _renderer.DestroyTexture(page.texture);
     }
-    for (auto& [key, font] : _fonts) {
-        TTF_CloseFont(font);
+    for (const OpenFace& face : _open) {
+        if (face.font != nullptr) {
+            TTF_CloseFont(face.font);
+        }
     }
 }
 
@@ -33,25 +35,38 @@ float GlyphAtlas::RasterSize(float pixelSize) {
 }
 
 TTF_Font* GlyphAtlas::FontAt(int quarterPixels, bool bold) {
-    const auto key = std::make_pair(quarterPixels, bold);
-    if (const auto found = _fonts.find(key); found != _fonts.end()) {
-        return found->second;
-    }
     // SDL_ttf takes whole point sizes, but the resolution sets the pixels per point: 18 points
     // at 4 x q dots per inch are q quarter pixels, so fractional sizes are drawn as measured.
     constexpr int points = 18;
     const auto dpi = static_cast<unsigned int>(quarterPixels);
-    TTF_Font* font = TTF_OpenFontDPI(_faces.FaceFile(bold).string().c_str(), points, dpi, dpi);
-    if (font == nullptr) {
-        Platform::Log::Warning("Could not open the font " + _faces.FaceFile(bold).string() + ": " +
-                               TTF_GetError());
-        return nullptr;
+    OpenFace& face = _open[bold ? 1 : 0];
+    if (face.font == nullptr) {
+        if (face.failed) {
+            return nullptr;
+        }
+        face.font = TTF_OpenFontDPI(_faces.FaceFile(bold).string().c_str(), points, dpi, dpi);
+        if (face.font == nullptr) {
+            face.failed = true;
+            Platform::Log::Warning("Could not open the font " + _faces.FaceFile(bold).string() +
+                                   ": " + TTF_GetError());
+            return nullptr;
+        }
+        // Light hinting sharpens stems vertically only and leaves whole-pixel advances close
+        // to the outline's own, which the layout measures.
+        TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+        face.quarterPixels = quarterPixels;
+    } else if (face.quarterPixels != quarterPixels) {
+        // One face is resized rather than one opened per size: a text scaled by a tween passes
+        // through many sizes, and every glyph made is kept in the pages anyway.
+        if (TTF_SetFontSizeDPI(face.font, points, dpi, dpi) != 0) {
+            Platform::Log::Warning("Could not size the font " + _faces.FaceFile(bold).string() +
+                                   ": " + TTF_GetError());
+            face.quarterPixels = 0;
+            return nullptr;
+        }
+        face.quarterPixels = quarterPixels;
     }
-    // Light hinting sharpens stems vertically only and leaves whole-pixel advances close to
-    // the outline's own, which the layout measures.
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    _fonts[key] = font;
-    return font;
+    return face.font;
 }
 
 bool GlyphAtlas::Place(int width, int height, Page*& page, int& x, int& y) {

@@ -63,7 +63,12 @@ private:
 
     Renderer& _renderer;
     const TtfFontMetrics& _faces;
-    std::map<std::pair<int, bool>, TTF_Font*> _fonts;  // owned
+    struct OpenFace {
+        TTF_Font* font = nullptr;  // owned
+        int quarterPixels = 0;     // the size it is set to
+        bool failed = false;       // could not be opened; not tried again
+    };
+    OpenFace _open[2];  // regular, bold
     std::map<std::tuple<char32_t, int, bool>, GlyphImage> _glyphs;
     std::map<std::tuple<char32_t, int, bool>, int> _advances;  // pixels
     std::vector<std::tuple<char32_t, int, bool>> _failed;      // never rasterized again

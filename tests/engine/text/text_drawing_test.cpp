@@ -164,6 +164,9 @@ TEST(TextDrawingTest, OffscreenGlyphsArePixelForPixelTheFontsBitmaps) {
         Renderer& renderer = backend.GetRenderer();
         const float scale = renderer.PixelsPerCanvasUnit();
         GlyphAtlas atlas(renderer, DefaultFontMetrics());
+        // The atlas resizes one face from size to size; a glyph made at another size first
+        // must leave nothing of that size behind.
+        ASSERT_NE(atlas.Find(U'H', 7.0f, false), nullptr);
         // The line starts on canvas x 300, a whole pixel at each of these sizes.
         const RichTextLayout layout =
             LongLine(std::string(1, static_cast<char>(c.glyph)), false, 300, c.fontSize);
