@@ -15,6 +15,8 @@ struct AppOptions {
     std::filesystem::path screenshot;     // --screenshot out.png: offscreen, no display
     std::filesystem::path dataDirectory;  // --data-dir <dir>
     std::string language;                 // --language <English name>, e.g. French
+    int width = 540;                      // --size WxH: the window or screenshot, in pixels
+    int height = 960;
     bool help = false;
 
     // Reads the arguments after the program name. Returns nothing and sets `error` to a

@@ -52,9 +52,10 @@ int Run(const app::AppOptions& options) {
     }
     std::unique_ptr<Engine::Backend> backend;
     if (offscreen) {
-        backend = std::make_unique<Engine::OffscreenBackend>(540, 960);
+        backend = std::make_unique<Engine::OffscreenBackend>(options.width, options.height);
     } else {
-        backend = std::make_unique<Engine::SdlWindowBackend>("Factile");
+        backend =
+            std::make_unique<Engine::SdlWindowBackend>("Factile", options.width, options.height);
     }
     int status = 0;
     {

@@ -272,9 +272,8 @@ const RichTextLayout* DrawPass::LayoutOf(const Text& text) {
         settings.fontSize = text.FittedFontSize(*metrics);
         std::tie(settings.horizontal, settings.vertical) = Split(text.Alignment());
         settings.wordWrap = text.Wrapping();
-        const bool bold = text.Font().find("Bold") != std::string::npos;
-        entry.layout =
-            RichTextLayout::Build(RichTextMarkup::Plain(text.Value(), bold), *metrics, settings);
+        entry.layout = RichTextLayout::Build(RichTextMarkup::Plain(text.Value(), text.IsBold()),
+                                             *metrics, settings);
     }
     return &*entry.layout;
 }

@@ -86,6 +86,9 @@ public:
 
     // Size of the drawable in device pixels, for rasterizing pictures at their drawn size.
     virtual float PixelsPerCanvasUnit() const = 0;
+    // The canvas point of the device pixel corner nearest to a canvas point. Text runs start
+    // there, so glyph bitmaps land on whole pixels and are copied, not resampled.
+    virtual Vec2 SnapToPixel(Vec2 canvas) const = 0;
 };
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #include "engine/text/glyph_atlas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/render/surface_pixels.h"
@@ -15,25 +16,57 @@ GlyphAtlas::~GlyphAtlas() {
     for (const Page& page : _pages) {
         _renderer.DestroyTexture(page.texture);
     }
-    for (auto& [key, font] : _fonts) {
-        TTF_CloseFont(font);
+    for (const OpenFace& face : _open) {
+        if (face.font != nullptr) {
+            TTF_CloseFont(face.font);
+        }
     }
 }
 
-TTF_Font* GlyphAtlas::FontAt(int pixelSize, bool bold) {
-    const auto key = std::make_pair(pixelSize, bold);
-    if (const auto found = _fonts.find(key); found != _fonts.end()) {
-        return found->second;
+int GlyphAtlas::QuarterPixels(float pixelSize) {
+    if (!(pixelSize > 0.0f)) {
+        return 4;
     }
-    TTF_Font* font = TTF_OpenFont(_faces.FaceFile(bold).string().c_str(), pixelSize);
-    if (font == nullptr) {
-        Platform::Log::Warning("Could not open the font " + _faces.FaceFile(bold).string() + ": " +
-                               TTF_GetError());
-        return nullptr;
+    return static_cast<int>(std::clamp(std::lround(pixelSize * 4.0f), 4L, 4L * (PageSize / 2)));
+}
+
+float GlyphAtlas::RasterSize(float pixelSize) {
+    return static_cast<float>(QuarterPixels(pixelSize)) / 4.0f;
+}
+
+TTF_Font* GlyphAtlas::FontAt(int quarterPixels, bool bold) {
+    // SDL_ttf takes whole point sizes, but the resolution sets the pixels per point: 18 points
+    // at 4 x q dots per inch are q quarter pixels, so fractional sizes are drawn as measured.
+    constexpr int points = 18;
+    const auto dpi = static_cast<unsigned int>(quarterPixels);
+    OpenFace& face = _open[bold ? 1 : 0];
+    if (face.font == nullptr) {
+        if (face.failed) {
+            return nullptr;
+        }
+        face.font = TTF_OpenFontDPI(_faces.FaceFile(bold).string().c_str(), points, dpi, dpi);
+        if (face.font == nullptr) {
+            face.failed = true;
+            Platform::Log::Warning("Could not open the font " + _faces.FaceFile(bold).string() +
+                                   ": " + TTF_GetError());
+            return nullptr;
+        }
+        // Light hinting sharpens stems vertically only and leaves whole-pixel advances close
+        // to the outline's own, which the layout measures.
+        TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+        face.quarterPixels = quarterPixels;
+    } else if (face.quarterPixels != quarterPixels) {
+        // One face is resized rather than one opened per size: a text scaled by a tween passes
+        // through many sizes, and every glyph made is kept in the pages anyway.
+        if (TTF_SetFontSizeDPI(face.font, points, dpi, dpi) != 0) {
+            Platform::Log::Warning("Could not size the font " + _faces.FaceFile(bold).string() +
+                                   ": " + TTF_GetError());
+            face.quarterPixels = 0;
+            return nullptr;
+        }
+        face.quarterPixels = quarterPixels;
     }
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    _fonts[key] = font;
-    return font;
+    return face.font;
 }
 
 bool GlyphAtlas::Place(int width, int height, Page*& page, int& x, int& y) {
@@ -69,23 +102,50 @@ bool GlyphAtlas::Place(int width, int height, Page*& page, int& x, int& y) {
     return true;
 }
 
-const GlyphImage* GlyphAtlas::Find(char32_t codePoint, int pixelSize, bool bold) {
-    pixelSize = std::clamp(pixelSize, 1, PageSize / 2);
-    const auto key = std::make_tuple(codePoint, pixelSize, bold);
+namespace {
+
+// A glyph the face lacks is drawn as the replacement character.
+Uint32 ProvidedGlyph(TTF_Font* font, char32_t codePoint) {
+    return TTF_GlyphIsProvided32(font, static_cast<Uint32>(codePoint)) != 0
+               ? static_cast<Uint32>(codePoint)
+               : 0xFFFDu;
+}
+
+}  // namespace
+
+int GlyphAtlas::AdvancePixels(char32_t codePoint, float pixelSize, bool bold) {
+    const int quarters = QuarterPixels(pixelSize);
+    const auto key = std::make_tuple(codePoint, quarters, bold);
+    if (const auto found = _advances.find(key); found != _advances.end()) {
+        return found->second;
+    }
+    int advance = 0;
+    if (TTF_Font* font = FontAt(quarters, bold); font != nullptr) {
+        TTF_GlyphMetrics32(font, ProvidedGlyph(font, codePoint), nullptr, nullptr, nullptr, nullptr,
+                           &advance);
+    }
+    _advances.emplace(key, advance);
+    return advance;
+}
+
+const GlyphImage* GlyphAtlas::Find(char32_t codePoint, float pixelSize, bool bold) {
+    const int quarters = QuarterPixels(pixelSize);
+    const auto key = std::make_tuple(codePoint, quarters, bold);
     if (const auto found = _glyphs.find(key); found != _glyphs.end()) {
         return &found->second;
     }
     if (std::find(_failed.begin(), _failed.end(), key) != _failed.end()) {
         return nullptr;
     }
-    TTF_Font* font = FontAt(pixelSize, bold);
+    TTF_Font* font = FontAt(quarters, bold);
     if (font == nullptr || codePoint == U' ') {
         _failed.push_back(key);
         return nullptr;
     }
-    const Uint32 glyph = TTF_GlyphIsProvided32(font, static_cast<Uint32>(codePoint)) != 0
-                             ? static_cast<Uint32>(codePoint)
-                             : 0xFFFDu;
+    const Uint32 glyph = ProvidedGlyph(font, codePoint);
+    int minX = 0;
+    int advance = 0;
+    TTF_GlyphMetrics32(font, glyph, &minX, nullptr, nullptr, nullptr, &advance);
     SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, glyph, SDL_Color{255, 255, 255, 255});
     const std::vector<std::uint8_t> pixels = PackedRgbaPixels(rendered);
     const int width = rendered ? rendered->w : 0;
@@ -102,7 +162,11 @@ const GlyphImage* GlyphAtlas::Find(char32_t codePoint, int pixelSize, bool bold)
     const GlyphImage image{page->texture,
                            {static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
                             static_cast<float>(height)},
-                           static_cast<float>(TTF_FontAscent(font))};
+                           static_cast<float>(TTF_FontAscent(font)),
+                           // SDL_ttf shifts a glyph that reaches left of its pen right by
+                           // that much, so its bitmap's left edge is the ink's, not the pen's.
+                           static_cast<float>(std::max(0, -minX)),
+                           advance};
     return &_glyphs.emplace(key, image).first->second;
 }
 

@@ -17,11 +17,17 @@ struct GlyphImage {
     TextureId texture;
     Rect sourcePixels;       // in the page, row 0 at the top
     float ascentPixels = 0;  // from the bitmap's top down to the baseline
+    // From the bitmap's left edge right to the pen position. Zero for most glyphs; a glyph
+    // that reaches left of its pen (j, some italics) starts that many pixels before it.
+    float originPixels = 0;
+    int advancePixels = 0;  // the pen advance of the hinted face at this size
 };
 
-// Glyphs rasterized white at the size they are drawn (font size x pixels per canvas unit)
-// and packed into shared textures, so a text is one batch per page instead of a texture per
-// glyph. Glyphs are added on first use and kept for the atlas's life.
+// Glyphs rasterized white at the size they are drawn (font size x pixels per canvas unit, to
+// a quarter pixel) and packed into shared textures, so a text is one batch per page instead
+// of a texture per glyph. Glyphs are added on first use and kept for the atlas's life.
+// Faces are hinted, so advances are whole pixels: a run placed with them has the even
+// spacing of a desktop text renderer at that size.
 class GlyphAtlas {
 public:
     static constexpr int PageSize = 1024;  // pixels
@@ -33,7 +39,12 @@ public:
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
     // The glyph at that pixel size, or null when it draws nothing (a space) or cannot be made.
-    const GlyphImage* Find(char32_t codePoint, int pixelSize, bool bold);
+    const GlyphImage* Find(char32_t codePoint, float pixelSize, bool bold);
+    // The pen advance in whole pixels of any code point, spaces included, at the size Find
+    // rasterizes it; 0 when the face cannot be opened.
+    int AdvancePixels(char32_t codePoint, float pixelSize, bool bold);
+    // The size glyphs are made at for a wanted pixel size: to a quarter pixel, 1 to 512.
+    static float RasterSize(float pixelSize);
     int PageCount() const { return static_cast<int>(_pages.size()); }
     int GlyphCount() const { return static_cast<int>(_glyphs.size()); }
 
@@ -45,14 +56,22 @@ private:
         int shelfHeight = 0;
     };
 
-    TTF_Font* FontAt(int pixelSize, bool bold);
+    // Sizes are kept in quarter pixels.
+    static int QuarterPixels(float pixelSize);
+    TTF_Font* FontAt(int quarterPixels, bool bold);
     bool Place(int width, int height, Page*& page, int& x, int& y);
 
     Renderer& _renderer;
     const TtfFontMetrics& _faces;
-    std::map<std::pair<int, bool>, TTF_Font*> _fonts;  // owned
+    struct OpenFace {
+        TTF_Font* font = nullptr;  // owned
+        int quarterPixels = 0;     // the size it is set to
+        bool failed = false;       // could not be opened; not tried again
+    };
+    OpenFace _open[2];  // regular, bold
     std::map<std::tuple<char32_t, int, bool>, GlyphImage> _glyphs;
-    std::vector<std::tuple<char32_t, int, bool>> _failed;  // never rasterized again
+    std::map<std::tuple<char32_t, int, bool>, int> _advances;  // pixels
+    std::vector<std::tuple<char32_t, int, bool>> _failed;      // never rasterized again
     std::vector<Page> _pages;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/text/font_metrics.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "support/fixed_font_metrics.h"
 
 namespace {
 
@@ -53,25 +54,37 @@ TEST(TextAutoSize, PicksTheLargestSizeThatFitsBetweenTheBounds) {
     }
 }
 
-// Bold glyphs a fifth wider than regular ones, as a real bold face is.
-class WiderBold : public FixedAdvance {
-public:
-    float Advance(char32_t, float size, bool bold) const override {
-        return size * (bold ? 0.6f : 0.5f);
-    }
-};
-
-TEST(TextAutoSize, BoldLabelIsMeasuredWithItsBoldGlyphs) {
+TEST(TextAutoSize, BoldLabelsAreMeasuredWithBoldAdvances) {
+    // Bold glyphs are 0.6 of the size wide, regular ones 0.5.
+    struct Case {
+        const char* font;
+        const char* text;
+        bool wrapping;
+        float width, height;
+        float expected;
+    };
+    const Case cases[] = {
+        // Ten glyphs on one line of 200: regular fits at 40, bold only at 33.
+        {"NotoSans-Regular.ttf", "abcdefghij", false, 200, 100, 40},
+        {"NotoSans-Bold.ttf", "abcdefghij", false, 200, 100, 33},
+        // Wrapped words of four bold glyphs fit a width of 100 up to 41; spaces are bold too:
+        // at 18 "aa bb" on one line is 5 x 10.8 = 54 wide, over the 50 it has.
+        {"NotoSans-Bold.ttf", "aaaa bbbb", true, 100, 200, 41},
+        {"NotoSans-Bold.ttf", "aa bb", true, 50, 25, 16},
+        {"NotoSans-Regular.ttf", "aa bb", true, 50, 25, 20},
+    };
     Engine::EngineLoop loop;
-    WiderBold metrics;
-    Engine::Text& text = loop.Root().Add<Engine::Text>("tile");
-    text.Transform().SetSize({200, 100});
-    text.SetText("abcdefghij");
-    text.SetAutoSize(true, 12, 60);
-    EXPECT_EQ(text.FittedFontSize(metrics), 40);
-    // Ten bold glyphs of 0.6 x size fit 200 units up to size 33; at 40 they would be 240 wide.
-    text.SetFont("NotoSans-Bold.ttf");
-    EXPECT_EQ(text.FittedFontSize(metrics), 33);
+    TestSupport::FixedFontMetrics metrics;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.font) + ": " + c.text);
+        Engine::Text& text = loop.Root().Add<Engine::Text>("label");
+        text.Transform().SetSize({c.width, c.height});
+        text.SetFont(c.font);
+        text.SetText(c.text);
+        text.SetWrapping(c.wrapping);
+        text.SetAutoSize(true, 12, 60);
+        EXPECT_EQ(text.FittedFontSize(metrics), c.expected);
+    }
 }
 
 TEST(ImageDrawRect, PreservedAspectFitsInsideCentred) {

@@ -1,6 +1,7 @@
 #include "engine/backends/headless/headless_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace Engine {
@@ -109,6 +110,14 @@ bool HeadlessRenderer::UpdateTexture(TextureId texture, int x, int y, int width,
 
 void HeadlessRenderer::DestroyTexture(TextureId texture) {
     _textureSizes.erase(texture.value);
+}
+
+Vec2 HeadlessRenderer::SnapToPixel(Vec2 canvas) const {
+    if (_pixelsPerCanvasUnit <= 0.0f) {
+        return canvas;
+    }
+    return {std::round(canvas.x * _pixelsPerCanvasUnit) / _pixelsPerCanvasUnit,
+            std::round(canvas.y * _pixelsPerCanvasUnit) / _pixelsPerCanvasUnit};
 }
 
 }  // namespace Engine

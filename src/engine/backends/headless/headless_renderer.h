@@ -60,6 +60,8 @@ public:
                        const std::uint8_t* rgbaPixels) override;
     void DestroyTexture(TextureId texture) override;
     float PixelsPerCanvasUnit() const override { return _pixelsPerCanvasUnit; }
+    // Pixels as a window of that scale with no letterbox bars would have them.
+    Vec2 SnapToPixel(Vec2 canvas) const override;
 
     // Recording keeps every call of the frames that follow; BeginFrame clears the list.
     void SetRecording(bool recording) { _recording = recording; }

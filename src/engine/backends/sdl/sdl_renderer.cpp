@@ -38,6 +38,12 @@ constexpr int QuadIndices[6] = {0, 1, 2, 0, 2, 3};
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
+    // The software renderer samples textured triangles a texel off here and there, which
+    // drops a column from small glyphs, and copies rectangles exactly and faster; it is told
+    // apart by its flags so that glyph runs take the copy path there.
+    SDL_RendererInfo info;
+    _software =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     RefreshViewport();
 }
 
@@ -61,6 +67,11 @@ void SdlRenderer::RefreshViewport() {
         return;
     }
     _viewport = CanvasViewport(width, height);
+}
+
+Vec2 SdlRenderer::SnapToPixel(Vec2 canvas) const {
+    const Vec2 pixel = _viewport.CanvasToPixel(canvas);
+    return _viewport.PixelToCanvas({std::round(pixel.x), std::round(pixel.y)});
 }
 
 void SdlRenderer::BeginFrame(Color clearColor) {
@@ -346,17 +357,22 @@ void SdlRenderer::DrawTexturedQuads(TextureId texture, std::span<const TexturedQ
         })) {
         // The software renderer copies upright rectangles much faster than it fills
         // triangles, so glyph runs take that path there.
+        // Its copies take whole-pixel rectangles and cut the fractions off, so a glyph placed
+        // on a pixel corner that is a hair short of it in floats would land a pixel left and
+        // be squeezed a column narrower. The corners are rounded to the nearest pixel here.
         for (const TexturedQuad& quad : quads) {
             const Vec2 topLeft = _viewport.CanvasToPixel(quad.destination.topLeft);
             const Vec2 bottomRight = _viewport.CanvasToPixel(quad.destination.bottomRight);
-            const SDL_FRect target{topLeft.x, topLeft.y, bottomRight.x - topLeft.x,
-                                   bottomRight.y - topLeft.y};
+            const int left = static_cast<int>(std::lround(topLeft.x));
+            const int top = static_cast<int>(std::lround(topLeft.y));
+            const SDL_Rect target{left, top, static_cast<int>(std::lround(bottomRight.x)) - left,
+                                  static_cast<int>(std::lround(bottomRight.y)) - top};
             const SDL_Rect from{static_cast<int>(quad.sourcePixels.x),
                                 static_cast<int>(quad.sourcePixels.y),
                                 static_cast<int>(quad.sourcePixels.width),
                                 static_cast<int>(quad.sourcePixels.height)};
             SetTextureTint(entry.texture, quad.color);
-            SDL_RenderCopyF(_renderer, entry.texture, &from, &target);
+            SDL_RenderCopy(_renderer, entry.texture, &from, &target);
         }
         return;
     }

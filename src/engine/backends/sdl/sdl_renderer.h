@@ -42,6 +42,7 @@ public:
                        const std::uint8_t* rgbaPixels) override;
     void DestroyTexture(TextureId texture) override;
     float PixelsPerCanvasUnit() const override { return _viewport.Scale(); }
+    Vec2 SnapToPixel(Vec2 canvas) const override;
 
     // The mapping of the frame being drawn (or of the last one), for pointer positions.
     const CanvasViewport& Viewport() const { return _viewport; }
