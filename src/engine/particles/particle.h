@@ -57,7 +57,7 @@ struct ParticleSettings {
     FloatRange angularVelocity{0.0f, 0.0f};  // degrees per second
     // Each particle takes one colour of the palette at random, blended by up to 15 % towards
     // the next one so a palette of five gives more than five shades; one colour stays exact.
-    std::vector<Color> palette{Color::White()};
+    std::vector<Color> palette = std::vector<Color>(1, Color::White());
     // Direction of the start velocity: centre and full spread of a cone, degrees (90 = up).
     float directionDegrees = 90.0f;
     float spreadDegrees = 360.0f;
