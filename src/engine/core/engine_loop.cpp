@@ -3,41 +3,45 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
 namespace {
-EngineLoop* currentLoop = nullptr;
+// Every live loop, oldest first; the current one is the newest. A list rather than a link to
+// the previous loop, so loops may end in any order without leaving a dangling current loop.
+std::vector<EngineLoop*>& LiveLoops() {
+    static std::vector<EngineLoop*> loops;
+    return loops;
 }
+}  // namespace
 
 EngineLoop::EngineLoop(double stepSeconds) : _clock(stepSeconds) {
     _root = std::make_unique<Node>(Node::Key{}, *this, "Root");
     // The root is the canvas itself: origin bottom-left, so world space is canvas units.
     _root->Transform().SetPivot({0.0f, 0.0f});
     _root->Transform().Stretch();
-    _previousCurrent = currentLoop;
-    currentLoop = this;
+    LiveLoops().push_back(this);
 }
 
 EngineLoop::~EngineLoop() {
     _root->DeliverDeactivation();
     _root->DeliverDestroy();
     _root.reset();
-    if (currentLoop == this) {
-        currentLoop = _previousCurrent;
-    }
+    std::erase(LiveLoops(), this);
 }
 
 EngineLoop* EngineLoop::Current() {
-    return currentLoop;
+    return LiveLoops().empty() ? nullptr : LiveLoops().back();
 }
 
 EngineLoop& EngineLoop::CurrentOrThrow(const char* caller) {
-    if (currentLoop == nullptr) {
+    EngineLoop* current = Current();
+    if (current == nullptr) {
         throw std::logic_error(std::string(caller) +
                                ": no engine loop is running; create an EngineLoop first.");
     }
-    return *currentLoop;
+    return *current;
 }
 
 void EngineLoop::Step() {

@@ -100,7 +100,6 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<LoopService>> _services;
     std::unique_ptr<Node> _root;       // torn down before the services
     std::vector<Node*> _destroyQueue;  // not owned; each pending node lives until the phase
-    EngineLoop* _previousCurrent = nullptr;
     std::uint64_t _frame = 0;
     double _time = 0.0;       // seconds
     float _deltaTime = 0.0f;  // seconds

@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -159,6 +160,21 @@ TEST_F(LifecycleTest, ClosingTheLoopDisablesAndDestroysEverything) {
     }
     EXPECT_EQ(Engine::EngineLoop::Current(), &loop);
     EXPECT_EQ(journal, (Journal{"n:Awake", "n:OnEnable", "n:OnDisable", "n:OnDestroy"}));
+}
+
+// Loops may end in any order (tests and tools keep several); the current one is always the
+// newest that is still alive, never one already destroyed.
+TEST(EngineLoopCurrent, IsTheNewestLiveLoopWhateverOrderLoopsEnd) {
+    auto first = std::make_unique<Engine::EngineLoop>();
+    auto second = std::make_unique<Engine::EngineLoop>();
+    auto third = std::make_unique<Engine::EngineLoop>();
+    EXPECT_EQ(Engine::EngineLoop::Current(), third.get());
+    second.reset();
+    EXPECT_EQ(Engine::EngineLoop::Current(), third.get());
+    third.reset();
+    EXPECT_EQ(Engine::EngineLoop::Current(), first.get());
+    first.reset();
+    EXPECT_EQ(Engine::EngineLoop::Current(), nullptr);
 }
 
 }  // namespace
