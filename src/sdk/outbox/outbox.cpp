@@ -27,7 +27,9 @@ State& GetState() {
 
 void Outbox::Write(std::string_view service, const nlohmann::json& record) {
     State& state = GetState();
-    const std::string line = record.dump();
+    // Text that is not valid UTF-8 is written with replacement characters rather than thrown:
+    // what the game logs must never stop it.
+    const std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::lock_guard lock(state.mutex);
     if (state.recording) {
         state.recorded[std::string(service)].push_back(record);

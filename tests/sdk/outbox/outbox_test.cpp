@@ -38,4 +38,13 @@ TEST(Outbox, AppendsOneJsonLinePerCallAndRecordsPerService) {
     EXPECT_TRUE(Sdk::Outbox::Recorded("firebase").empty());
 }
 
+TEST(Outbox, TextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
+    TestSupport::TempDataDir dataDir;
+    Sdk::Outbox::Write("facebook", {{"event", std::string("caf\xE9")}});
+
+    const auto lines = ReadLines(dataDir.Path() / "outbox" / "facebook.jsonl");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(lines[0])["event"], "caf\xEF\xBF\xBD");
+}
+
 }  // namespace
