@@ -19,6 +19,19 @@ SDL_Color ToSdl(Color c) {
     return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
 }
 
+// The whole-pixel rectangle between two pixel corners, each rounded to the nearest pixel, so
+// that neighbouring shapes share their edges without gaps or overlaps.
+SDL_Rect WholePixels(Vec2 topLeft, Vec2 bottomRight) {
+    const int left = static_cast<int>(std::lround(topLeft.x));
+    const int top = static_cast<int>(std::lround(topLeft.y));
+    return {left, top, static_cast<int>(std::lround(bottomRight.x)) - left,
+            static_cast<int>(std::lround(bottomRight.y)) - top};
+}
+
+SDL_Rect WholePixels(const Rect& pixels) {
+    return WholePixels({pixels.x, pixels.y}, {pixels.x + pixels.width, pixels.y + pixels.height});
+}
+
 void SetDrawColor(SDL_Renderer* renderer, Color color) {
     const SDL_Color c = ToSdl(color);
     // An opaque fill replaces what is under it; skipping the blend is several times faster
@@ -154,13 +167,9 @@ void SdlRenderer::FillRoundedRect(const Rect& rect, float cornerRadius, Color co
     if (color.a <= 0.0f) {
         return;
     }
-    const Rect p = _viewport.CanvasRectToPixels(rect);
-    const int left = static_cast<int>(std::lround(p.x));
-    const int top = static_cast<int>(std::lround(p.y));
-    const int width = static_cast<int>(std::lround(p.x + p.width)) - left;
-    const int height = static_cast<int>(std::lround(p.y + p.height)) - top;
+    const SDL_Rect p = WholePixels(_viewport.CanvasRectToPixels(rect));
     const int radius = static_cast<int>(std::lround(cornerRadius * _viewport.Scale()));
-    DrawRoundedPixels(left, top, width, height, radius, 1.0f, color);
+    DrawRoundedPixels(p.x, p.y, p.w, p.h, radius, 1.0f, color);
 }
 
 void SdlRenderer::FillSoftRoundedRect(const Rect& rect, float cornerRadius, float blur,
@@ -168,11 +177,11 @@ void SdlRenderer::FillSoftRoundedRect(const Rect& rect, float cornerRadius, floa
     if (color.a <= 0.0f) {
         return;
     }
-    const Rect p = _viewport.CanvasRectToPixels(rect);
-    const int left = static_cast<int>(std::lround(p.x));
-    const int top = static_cast<int>(std::lround(p.y));
-    const int width = static_cast<int>(std::lround(p.x + p.width)) - left;
-    const int height = static_cast<int>(std::lround(p.y + p.height)) - top;
+    const SDL_Rect p = WholePixels(_viewport.CanvasRectToPixels(rect));
+    const int left = p.x;
+    const int top = p.y;
+    const int width = p.w;
+    const int height = p.h;
     const float feather = std::max(1.0f, blur * _viewport.Scale());
     // The blur reaches half its width inside the outline, which needs at least that much
     // corner radius to stay continuous with the solid middle.
@@ -361,12 +370,9 @@ void SdlRenderer::DrawTexturedQuads(TextureId texture, std::span<const TexturedQ
         // on a pixel corner that is a hair short of it in floats would land a pixel left and
         // be squeezed a column narrower. The corners are rounded to the nearest pixel here.
         for (const TexturedQuad& quad : quads) {
-            const Vec2 topLeft = _viewport.CanvasToPixel(quad.destination.topLeft);
-            const Vec2 bottomRight = _viewport.CanvasToPixel(quad.destination.bottomRight);
-            const int left = static_cast<int>(std::lround(topLeft.x));
-            const int top = static_cast<int>(std::lround(topLeft.y));
-            const SDL_Rect target{left, top, static_cast<int>(std::lround(bottomRight.x)) - left,
-                                  static_cast<int>(std::lround(bottomRight.y)) - top};
+            const SDL_Rect target =
+                WholePixels(_viewport.CanvasToPixel(quad.destination.topLeft),
+                            _viewport.CanvasToPixel(quad.destination.bottomRight));
             const SDL_Rect from{static_cast<int>(quad.sourcePixels.x),
                                 static_cast<int>(quad.sourcePixels.y),
                                 static_cast<int>(quad.sourcePixels.width),
