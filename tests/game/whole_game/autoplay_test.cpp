@@ -116,6 +116,45 @@ TEST_P(AutoplayTest, EveryPackFinishesThroughTheScreensWithCoinsAndCountersByThe
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
+// With a pack limit the player stops on the home screen once that many more packs are
+// finished, the packs after them untouched: what a memory or time figure "for one pack" plays.
+TEST(AutoplayPackLimitTest, StopsOnTheHomeScreenOnceTheNextPackIsFinished) {
+    GameSession session({"English", Privacy::Consent::Agree, Privacy::Consent::Agree, nullptr});
+    session.Start();
+    const auto& packs = session.Engine().Packs();
+    ASSERT_GE(packs.size(), 3u);
+    // The first pack is finished already; the limit counts from where play begins.
+    Progress::SetLevel(packs[0], packs[0].TotalLevels());
+    Progress::SetBonusLevel(packs[0], static_cast<int>(packs[0].bonus_levels.size()));
+
+    Engine::EngineLoop loop;
+    Engine::SceneManager& scenes = loop.Service<Engine::SceneManager>();
+    const Engine::Connection adCallbacks = zib::appendix::AdCallbackPump::AttachTo(loop);
+    zib::scenes::GameScenes::Register(scenes);
+    scenes.Load("Home");
+    Autoplayer& player = Autoplayer::Attach(scenes.SurvivorsRoot());
+    player.packLimit = 1;
+    int finishedCalls = 0;
+    player.onFinished = [&finishedCalls] { ++finishedCalls; };
+    while (!player.IsFinished() && loop.FrameCount() < 500'000) {
+        loop.Step();
+    }
+    ASSERT_TRUE(player.IsFinished()) << "stopped after " << loop.FrameCount() << " frames";
+    const std::uint64_t taps = player.Taps();
+    for (int frame = 0; frame < 200; ++frame) {
+        loop.Step();
+    }
+    EXPECT_EQ(finishedCalls, 1);
+    EXPECT_EQ(player.Taps(), taps);  // nothing more is played once it has stopped
+    EXPECT_EQ(scenes.ActiveSceneName(), "Home");
+    EXPECT_TRUE(session.Engine().PackIsFinished(packs[1]));
+    for (std::size_t i = 2; i < packs.size(); ++i) {
+        SCOPED_TRACE(packs[i].id);
+        EXPECT_EQ(Progress::GetLevel(packs[i]), 0);
+        EXPECT_EQ(Progress::GetBonusLevel(packs[i]), 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, AutoplayTest, ::testing::Values("English", "French"),
                          [](const auto& info) { return info.param; });
 

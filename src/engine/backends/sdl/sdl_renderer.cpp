@@ -321,13 +321,17 @@ const SdlRenderer::Shape* SdlRenderer::ShapeTexture(int width, int height, int r
             shape.texture = texture;
             shape.padding = mask.Padding();
             shape.sliceCorner = sliced ? corner : 0;
+            shape.bytes = pixels.size();
+            _shapeBytes += shape.bytes;
         }
     }
-    if (_shapes.size() > MaxShapes) {
+    // The shape just asked for is the most recently used, so it goes last.
+    while (_shapes.size() > 1 && (_shapes.size() > MaxShapes || _shapeBytes > MaxShapeBytes)) {
         auto oldest = std::min_element(
             _shapes.begin(), _shapes.end(),
             [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
         SDL_DestroyTexture(oldest->second.texture);
+        _shapeBytes -= oldest->second.bytes;
         _shapes.erase(oldest);
     }
     const auto found = _shapes.find(key);

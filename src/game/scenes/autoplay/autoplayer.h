@@ -28,8 +28,11 @@ public:
 
     // Called after each tap with its canvas point, for a log of the run.
     std::function<void(Engine::Vec2)> onTap;
-    // Called once every pack is finished and the home screen is back.
+    // Called once every pack is finished (or packLimit of them) and the home screen is back.
     std::function<void()> onFinished;
+    // Packs to finish before stopping, counted from the ones finished when play began; 0 plays
+    // every pack of the catalogue.
+    int packLimit = 0;
 
     bool IsFinished() const { return _finished; }
     std::uint64_t Taps() const { return _taps; }
@@ -62,6 +65,7 @@ private:
     int _settled = 0;  // frames the same button has been tappable
     const Engine::Node* _settling = nullptr;
     bool _finished = false;
+    int _finishedAtStart = -1;  // packs already finished on the first look at the home screen
     std::uint64_t _taps = 0;
     int _lostBonus = 0;
     int _wrongTries = 0;
