@@ -212,6 +212,12 @@ const Picture* PictureCache::Get(std::string_view logicalPath, int pixelWidth, i
     if (file.empty()) {
         return nullptr;
     }
+    // Room is made before the picture is decoded, not after: a new screen's full-screen
+    // picture is then made while the last screen's pictures are already gone. An SVG is
+    // rasterized within the size asked for.
+    if (IsSvg(file)) {
+        EvictFor(PixelBytes(width, height));
+    }
     // The decoded pixels go up as they are; a full-screen picture is several megabytes, and
     // one copy fewer keeps the peak of loading it down.
     SDL_Surface* loaded = ToPackedRgba(LoadSurface(file, width, height));

@@ -39,6 +39,20 @@ using zib::appendix::Privacy;
 using zib::appendix::Progress;
 using zib::controllers::scenes::Autoplayer;
 
+// The game's scenes on a fixed-step loop, opened on the home screen, with an autoplayer.
+struct PlayedFromHome {
+    Engine::EngineLoop loop;
+    Engine::SceneManager& scenes = loop.Service<Engine::SceneManager>();
+    const Engine::Connection adCallbacks = zib::appendix::AdCallbackPump::AttachTo(loop);
+    Autoplayer& player = Open(scenes);
+
+    static Autoplayer& Open(Engine::SceneManager& scenes) {
+        zib::scenes::GameScenes::Register(scenes);
+        scenes.Load("Home");
+        return Autoplayer::Attach(scenes.SurvivorsRoot());
+    }
+};
+
 // The whole game played by the autoplayer through its screens, headless on a fixed-step
 // clock, from the home screen until every pack of the language is finished.
 class AutoplayTest : public ::testing::TestWithParam<std::string> {};
@@ -56,12 +70,10 @@ TEST_P(AutoplayTest, EveryPackFinishesThroughTheScreensWithCoinsAndCountersByThe
     GameSession::ClearSent();
 
     TestSupport::LogCapture log;
-    Engine::EngineLoop loop;
-    Engine::SceneManager& scenes = loop.Service<Engine::SceneManager>();
-    const Engine::Connection adCallbacks = zib::appendix::AdCallbackPump::AttachTo(loop);
-    zib::scenes::GameScenes::Register(scenes);
-    scenes.Load("Home");
-    Autoplayer& player = Autoplayer::Attach(scenes.SurvivorsRoot());
+    PlayedFromHome game;
+    Engine::EngineLoop& loop = game.loop;
+    Engine::SceneManager& scenes = game.scenes;
+    Autoplayer& player = game.player;
     const auto started = std::chrono::steady_clock::now();
     constexpr std::uint64_t FrameLimit = 2'000'000;
     while (!player.IsFinished() && loop.FrameCount() < FrameLimit) {
@@ -127,12 +139,10 @@ TEST(AutoplayPackLimitTest, StopsOnTheHomeScreenOnceTheNextPackIsFinished) {
     Progress::SetLevel(packs[0], packs[0].TotalLevels());
     Progress::SetBonusLevel(packs[0], static_cast<int>(packs[0].bonus_levels.size()));
 
-    Engine::EngineLoop loop;
-    Engine::SceneManager& scenes = loop.Service<Engine::SceneManager>();
-    const Engine::Connection adCallbacks = zib::appendix::AdCallbackPump::AttachTo(loop);
-    zib::scenes::GameScenes::Register(scenes);
-    scenes.Load("Home");
-    Autoplayer& player = Autoplayer::Attach(scenes.SurvivorsRoot());
+    PlayedFromHome game;
+    Engine::EngineLoop& loop = game.loop;
+    Engine::SceneManager& scenes = game.scenes;
+    Autoplayer& player = game.player;
     player.packLimit = 1;
     int finishedCalls = 0;
     player.onFinished = [&finishedCalls] { ++finishedCalls; };
