@@ -249,14 +249,22 @@ SDL_Texture* SdlRenderer::CornerTexture(int radius, float feather, int& size) {
         return found->second.mask.texture;
     }
     const CornerMask mask(radius, feather);
-    const std::vector<std::uint8_t> rgba = mask.FourCornersRgba();
     const int side = mask.FourCornersSide();
     SDL_Texture* texture = NewTexture(side, side);
     if (texture == nullptr) {
         Platform::Log::Warning(std::string("Could not create a corner texture: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(texture, nullptr, rgba.data(), side * 4);
+    // A streaming texture takes the mask straight into its pixels: a large shadow's mask is
+    // megabytes at full resolution.
+    void* locked = nullptr;
+    int pitch = 0;
+    if (_target != nullptr && SDL_LockTexture(texture, nullptr, &locked, &pitch) == 0) {
+        mask.WriteFourCornersRgba(static_cast<std::uint8_t*>(locked), pitch);
+        SDL_UnlockTexture(texture);
+    } else {
+        SDL_UpdateTexture(texture, nullptr, mask.FourCornersRgba().data(), side * 4);
+    }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     const std::size_t bytes = static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4u;
     while (!_corners.empty() && _cornerBytes + bytes > MaxCornerBytes) {
