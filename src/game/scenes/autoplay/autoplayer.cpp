@@ -162,14 +162,19 @@ bool Autoplayer::SettleAndTap(const Engine::Node* button, std::string_view momen
         return false;
     }
     // A finger taps what it sees: a button still outside the screen or sliding in is waited
-    // for.
+    // for, and so is one still growing from nothing.
     const Engine::Vec2 at = Centre(*button);
-    if (at.x < 0.0f || at.x > CanvasWidth || at.y < 0.0f || at.y > CanvasHeight) {
+    const auto corners = button->Transform().GetWorldCorners();
+    const Engine::Vec2 size{corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+    if (at.x < 0.0f || at.x > CanvasWidth || at.y < 0.0f || at.y > CanvasHeight || size.x < 1.0f ||
+        size.y < 1.0f) {
         return false;
     }
-    if (button != _settling || at.x != _settledAt.x || at.y != _settledAt.y) {
+    if (button != _settling || at.x != _settledAt.x || at.y != _settledAt.y ||
+        size.x != _settledSize.x || size.y != _settledSize.y) {
         _settling = button;
         _settledAt = at;
+        _settledSize = size;
         _settled = 0;
     }
     if (++_settled < SettleFrames || (!moment.empty() && Pose(moment))) {

@@ -77,7 +77,8 @@ private:
     int _pause = 0;
     int _settled = 0;  // frames the same button has been tappable
     const Engine::Node* _settling = nullptr;
-    Engine::Vec2 _settledAt;  // where the settling button was, in canvas units
+    Engine::Vec2 _settledAt;    // where the settling button was, in canvas units
+    Engine::Vec2 _settledSize;  // and its drawn size
     bool _finished = false;
     std::uint64_t _taps = 0;
     int _lostBonus = 0;
