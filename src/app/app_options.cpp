@@ -1,5 +1,6 @@
 #include "app/app_options.h"
 
+#include "engine/particles/particle_emitter.h"
 #include "game/model/pack.h"
 #include "game/support/constants.h"
 #include "game/support/progress.h"
@@ -229,6 +230,7 @@ void ApplyStartOverrides(const AppOptions& options) {
     }
     if (options.seed) {
         Platform::Random::Seed(*options.seed);
+        Engine::ParticleEmitter::SeedNewEmitters(static_cast<std::uint32_t>(*options.seed));
     }
 }
 
