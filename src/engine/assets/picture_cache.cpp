@@ -3,13 +3,17 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
+#include <numeric>
+#include <thread>
 #include <vector>
 
 #include "engine/assets/svg_header.h"
 #include "engine/render/surface_pixels.h"
 #include "platform/assets/asset_store.h"
+#include "platform/background/background_task.h"
 #include "platform/log.h"
 
 namespace Engine {
@@ -42,6 +46,31 @@ std::optional<std::pair<int, int>> DeclaredSvgSize(const std::filesystem::path& 
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(in.gcount()));
     return SvgHeader::DeclaredSize(head);
+}
+
+// Runs work(0) ... work(count - 1) on the calling thread and up to three more; returns when
+// all are done. Each index runs exactly once.
+void ForEachSideBySide(std::size_t count, const std::function<void(std::size_t)>& work) {
+    constexpr std::size_t MaxHelpers = 3;
+    std::atomic<std::size_t> next{0};
+    const auto take = [&] {
+        for (std::size_t i = next++; i < count; i = next++) {
+            work(i);
+        }
+    };
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t helpers = Platform::BackgroundTask::RunsOnAThread
+                                    ? std::min({MaxHelpers, cores - 1, count > 0 ? count - 1 : 0})
+                                    : 0;
+    std::vector<Platform::BackgroundTask> tasks;
+    tasks.reserve(helpers);
+    for (std::size_t h = 0; h < helpers; ++h) {
+        tasks.push_back(Platform::BackgroundTask::Start(take));
+    }
+    take();
+    for (Platform::BackgroundTask& task : tasks) {
+        task.Wait();
+    }
 }
 
 std::size_t PixelBytes(int width, int height) {
@@ -199,27 +228,86 @@ const Picture* PictureCache::Get(std::string_view logicalPath, int pixelWidth, i
     if (file.empty()) {
         return nullptr;
     }
-    SDL_Surface* loaded = LoadSurface(file, width, height);
-    const std::vector<std::uint8_t> pixels = PackedRgbaPixels(loaded);
-    const int loadedWidth = loaded ? loaded->w : 0;
-    const int loadedHeight = loaded ? loaded->h : 0;
-    SDL_FreeSurface(loaded);
-    if (pixels.empty()) {
-        _reported.insert(path);
-        Platform::Log::Warning("Picture " + path + " could not be read from " + file.string() +
-                               ": " + IMG_GetError());
+    const Key key = IsSvg(file) ? Key{path, width, height} : Key{path, 0, 0};
+    if (_prefetching) {
+        const bool noted = std::any_of(_pending.begin(), _pending.end(),
+                                       [&](const Pending& pending) { return pending.key == key; });
+        if (!noted) {
+            _pending.push_back({key, file});
+        }
         return nullptr;
     }
-    const Key key = IsSvg(file) ? Key{path, width, height} : Key{path, 0, 0};
-    EvictFor(PixelBytes(loadedWidth, loadedHeight));
-    const TextureId texture = _renderer.CreateTexture(loadedWidth, loadedHeight, pixels.data());
+    Entry* entry = Store(key, file, Decode(file, width, height));
+    return entry != nullptr ? Use(*entry) : nullptr;
+}
+
+PictureCache::Decoded PictureCache::Decode(const std::filesystem::path& file, int width,
+                                           int height) {
+    Decoded decoded;
+    SDL_Surface* loaded = LoadSurface(file, width, height);
+    decoded.pixels = PackedRgbaPixels(loaded);
+    if (loaded != nullptr) {
+        decoded.width = loaded->w;
+        decoded.height = loaded->h;
+    }
+    SDL_FreeSurface(loaded);
+    if (decoded.pixels.empty()) {
+        // SDL keeps its error per thread: read it on the thread that decoded.
+        decoded.error = IMG_GetError();
+    }
+    return decoded;
+}
+
+PictureCache::Entry* PictureCache::Store(const Key& key, const std::filesystem::path& file,
+                                         const Decoded& decoded) {
+    const std::string& path = std::get<0>(key);
+    if (decoded.pixels.empty()) {
+        _reported.insert(path);
+        Platform::Log::Warning("Picture " + path + " could not be read from " + file.string() +
+                               ": " + decoded.error);
+        return nullptr;
+    }
+    EvictFor(PixelBytes(decoded.width, decoded.height));
+    const TextureId texture =
+        _renderer.CreateTexture(decoded.width, decoded.height, decoded.pixels.data());
     if (!texture.IsValid()) {
         return nullptr;
     }
     auto& entry = _entries[key];
-    entry = {{texture, loadedWidth, loadedHeight}};
-    _bytes += PixelBytes(loadedWidth, loadedHeight);
-    return Use(entry);
+    entry = {{texture, decoded.width, decoded.height}};
+    _bytes += PixelBytes(decoded.width, decoded.height);
+    return &entry;
+}
+
+void PictureCache::BeginPrefetch() {
+    _prefetching = true;
+    _pending.clear();
+}
+
+void PictureCache::FinishPrefetch() {
+    _prefetching = false;
+    const std::vector<Pending> pending = std::move(_pending);
+    _pending.clear();
+    std::vector<Decoded> decoded(pending.size());
+    // The largest first: rasterizing takes about as long as the picture has pixels, and the
+    // small ones then fill in beside it.
+    std::vector<std::size_t> largestFirst(pending.size());
+    std::iota(largestFirst.begin(), largestFirst.end(), std::size_t{0});
+    std::stable_sort(largestFirst.begin(), largestFirst.end(), [&](std::size_t a, std::size_t b) {
+        return PixelBytes(std::get<1>(pending[a].key), std::get<2>(pending[a].key)) >
+               PixelBytes(std::get<1>(pending[b].key), std::get<2>(pending[b].key));
+    });
+    ForEachSideBySide(pending.size(), [&](std::size_t n) {
+        const std::size_t i = largestFirst[n];
+        const Pending& picture = pending[i];
+        decoded[i] = Decode(picture.file, std::get<1>(picture.key), std::get<2>(picture.key));
+    });
+    // Uploaded in the order they were asked for, as drawing them one by one would.
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (Entry* entry = Store(pending[i].key, pending[i].file, decoded[i])) {
+            Use(*entry);
+        }
+    }
 }
 
 }  // namespace Engine
