@@ -5,11 +5,13 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/app_options.h"
 #include "engine/assets/picture_cache.h"
+#include "engine/assets/picture_disk_cache.h"
 #include "engine/backends/frame_runner.h"
 #include "engine/backends/offscreen/offscreen_backend.h"
 #include "engine/backends/sdl/sdl_window_backend.h"
@@ -26,6 +28,8 @@
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/word_level/word_level_scene.h"
 #include "game/support/ad_callback_pump.h"
+#include "platform/log.h"
+#include "platform/paths/data_directory.h"
 
 namespace {
 
@@ -61,7 +65,19 @@ int Run(const app::AppOptions& options) {
     {
         Engine::Renderer& renderer = backend->GetRenderer();
         Engine::GlyphAtlas glyphs(renderer, Engine::DefaultFontMetrics());
+        // A returning player's first frames copy the scenery kept from the last run instead
+        // of rasterizing it again.
+        std::optional<Engine::PictureDiskCache> keptPictures;
+        try {
+            keptPictures.emplace(Platform::DataDirectory::Path() / "cache" / "pictures");
+        } catch (const std::exception& error) {
+            Platform::Log::Warning(std::string("Pictures are not kept between runs: ") +
+                                   error.what());
+        }
         Engine::PictureCache pictures(renderer);
+        if (keptPictures) {
+            pictures.UseDiskCache(&*keptPictures);
+        }
         Engine::DrawPass pass(renderer, &glyphs, &pictures);
         const Engine::Connection drawing = pass.AttachTo(loop);
         const Engine::Connection adCallbacks = zib::appendix::AdCallbackPump::AttachTo(loop);

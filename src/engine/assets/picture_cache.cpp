@@ -242,8 +242,17 @@ const Picture* PictureCache::Get(std::string_view logicalPath, int pixelWidth, i
 }
 
 PictureCache::Decoded PictureCache::Decode(const std::filesystem::path& file, int width,
-                                           int height) {
+                                           int height) const {
     Decoded decoded;
+    if (_disk != nullptr && IsSvg(file)) {
+        if (std::optional<PictureDiskCache::Pixels> kept = _disk->Find(file, width, height)) {
+            decoded.pixels = std::move(kept->rgba);
+            decoded.width = kept->width;
+            decoded.height = kept->height;
+            decoded.fromDisk = true;
+            return decoded;
+        }
+    }
     SDL_Surface* loaded = LoadSurface(file, width, height);
     decoded.pixels = PackedRgbaPixels(loaded);
     if (loaded != nullptr) {
@@ -259,7 +268,7 @@ PictureCache::Decoded PictureCache::Decode(const std::filesystem::path& file, in
 }
 
 PictureCache::Entry* PictureCache::Store(const Key& key, const std::filesystem::path& file,
-                                         const Decoded& decoded) {
+                                         Decoded decoded) {
     const std::string& path = std::get<0>(key);
     if (decoded.pixels.empty()) {
         _reported.insert(path);
@@ -276,6 +285,10 @@ PictureCache::Entry* PictureCache::Store(const Key& key, const std::filesystem::
     auto& entry = _entries[key];
     entry = {{texture, decoded.width, decoded.height}};
     _bytes += PixelBytes(decoded.width, decoded.height);
+    if (_disk != nullptr && IsSvg(file) && !decoded.fromDisk) {
+        _disk->Keep(file, std::get<1>(key), std::get<2>(key),
+                    {std::move(decoded.pixels), decoded.width, decoded.height});
+    }
     return &entry;
 }
 
@@ -304,7 +317,7 @@ void PictureCache::FinishPrefetch() {
     });
     // Uploaded in the order they were asked for, as drawing them one by one would.
     for (std::size_t i = 0; i < pending.size(); ++i) {
-        if (Entry* entry = Store(pending[i].key, pending[i].file, decoded[i])) {
+        if (Entry* entry = Store(pending[i].key, pending[i].file, std::move(decoded[i]))) {
             Use(*entry);
         }
     }

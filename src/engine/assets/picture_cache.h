@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/assets/picture_disk_cache.h"
 #include "engine/render/renderer.h"
 
 namespace Engine {
@@ -61,6 +62,9 @@ public:
     // each in turn. The draw pass runs a frame's draw calls once this way before drawing.
     void BeginPrefetch();
     void FinishPrefetch();
+    // Keeps every SVG picture rasterized from now on in `disk` too, and looks there first
+    // before rasterizing one. Null turns it off. `disk` must outlive the cache.
+    void UseDiskCache(PictureDiskCache* disk) { _disk = disk; }
     // The picture's own size (an SVG's declared size), for keeping its aspect ratio; 0 x 0
     // when it cannot be read.
     std::pair<int, int> NaturalSize(std::string_view logicalPath);
@@ -98,12 +102,14 @@ private:
         int width = 0;
         int height = 0;
         std::string error;
+        bool fromDisk = false;  // read back from the disk cache, not rasterized
     };
 
-    static Decoded Decode(const std::filesystem::path& file, int width, int height);
-    // Uploads a decoded picture and keeps it under `key`; null (reported once) when it could
-    // not be read.
-    Entry* Store(const Key& key, const std::filesystem::path& file, const Decoded& decoded);
+    // Safe to call from several threads at once.
+    Decoded Decode(const std::filesystem::path& file, int width, int height) const;
+    // Uploads a decoded picture and keeps it under `key` (and on disk, when it was just
+    // rasterized); null (reported once) when it could not be read.
+    Entry* Store(const Key& key, const std::filesystem::path& file, Decoded decoded);
     std::filesystem::path Resolve(std::string_view logicalPath);
     // Whether the size has been asked for in the frame before this one too; notes this ask.
     bool IsSteady(const Key& exact);
@@ -124,6 +130,7 @@ private:
     std::map<Key, Run> _asked;
     std::map<std::string, std::pair<int, int>> _naturalSizes;
     std::set<std::string> _reported;  // paths already warned about
+    PictureDiskCache* _disk = nullptr;
     bool _prefetching = false;
     std::vector<Pending> _pending;  // noted while prefetching, in the order they were asked
 };
