@@ -1,6 +1,6 @@
 #include "engine/assets/picture_cache.h"
 
-#include <SDL_image.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/assets/sdl_image.h"
 #include "engine/assets/svg_header.h"
 #include "engine/render/surface_pixels.h"
 #include "platform/assets/asset_store.h"
@@ -26,13 +27,13 @@ bool IsSvg(const std::filesystem::path& file) {
 
 SDL_Surface* LoadSurface(const std::filesystem::path& file, int width, int height) {
     if (!IsSvg(file)) {
-        return IMG_Load(file.string().c_str());
+        return SdlImage::Load(file.string().c_str());
     }
     SDL_RWops* stream = SDL_RWFromFile(file.string().c_str(), "rb");
     if (stream == nullptr) {
         return nullptr;
     }
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(stream, width, height);
+    SDL_Surface* surface = SdlImage::LoadSizedSvg(stream, width, height);
     SDL_RWclose(stream);
     return surface;
 }
@@ -131,7 +132,7 @@ std::pair<int, int> PictureCache::NaturalSize(std::string_view logicalPath) {
             return *declared;
         }
         // Without a size, SDL_image rasterizes an SVG at the size the file declares.
-        if (SDL_Surface* surface = IMG_Load(file.string().c_str())) {
+        if (SDL_Surface* surface = SdlImage::Load(file.string().c_str())) {
             size = {surface->w, surface->h};
             SDL_FreeSurface(surface);
         }
@@ -262,7 +263,7 @@ PictureCache::Decoded PictureCache::Decode(const std::filesystem::path& file, in
     SDL_FreeSurface(loaded);
     if (decoded.pixels.empty()) {
         // SDL keeps its error per thread: read it on the thread that decoded.
-        decoded.error = IMG_GetError();
+        decoded.error = SDL_GetError();
     }
     return decoded;
 }

@@ -135,11 +135,13 @@ std::string PictureDiskCache::Identity(const std::filesystem::path& source, int 
         return {};
     }
     // A newer SDL_image may rasterize differently: its version is part of what an entry is.
-    const SDL_version* image = IMG_Linked_Version();
+    // The version built against, not the one running, which would mean opening the library
+    // on every start; Debian rebuilds the game when SDL_image's version changes.
     return absolute.string() + "\n" + std::to_string(bytes) + "\n" +
            std::to_string(written.time_since_epoch().count()) + "\n" + std::to_string(width) + "x" +
-           std::to_string(height) + "\nSDL_image " + std::to_string(image->major) + "." +
-           std::to_string(image->minor) + "." + std::to_string(image->patch) + "\n";
+           std::to_string(height) + "\nSDL_image " + std::to_string(SDL_IMAGE_MAJOR_VERSION) + "." +
+           std::to_string(SDL_IMAGE_MINOR_VERSION) + "." + std::to_string(SDL_IMAGE_PATCHLEVEL) +
+           "\n";
 }
 
 std::filesystem::path PictureDiskCache::EntryFile(const std::string& identity) const {
