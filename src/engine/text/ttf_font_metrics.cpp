@@ -1,5 +1,6 @@
 #include "engine/text/ttf_font_metrics.h"
 
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -9,8 +10,34 @@ namespace Engine {
 
 namespace {
 
-TTF_Font* OpenReference(const std::filesystem::path& file, int size) {
-    TTF_Font* font = TTF_OpenFont(file.string().c_str(), size);
+std::vector<unsigned char> ReadFace(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    std::vector<unsigned char> bytes;
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    if (size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(bytes.data()), size);
+    }
+    if (!in || bytes.empty()) {
+        throw std::runtime_error("Could not open the font " + file.string() +
+                                 ": it cannot be read");
+    }
+    return bytes;
+}
+
+TTF_Font* OpenFromBytes(const std::vector<unsigned char>& bytes, int points, unsigned int dpi) {
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    // SDL_ttf closes the stream with the font (or at once when it fails).
+    return TTF_OpenFontDPIRW(stream, 1, points, dpi, dpi);
+}
+
+TTF_Font* OpenReference(const std::vector<unsigned char>& bytes, const std::filesystem::path& file,
+                        int size) {
+    TTF_Font* font = OpenFromBytes(bytes, size, 0);
     if (font == nullptr) {
         throw std::runtime_error("Could not open the font " + file.string() + ": " +
                                  TTF_GetError());
@@ -30,11 +57,14 @@ void TtfFontMetrics::EnsureTtfStarted() {
 
 TtfFontMetrics::TtfFontMetrics(const std::filesystem::path& regularFile,
                                const std::filesystem::path& boldFile)
-    : _regularFile(regularFile), _boldFile(boldFile) {
+    : _regularFile(regularFile),
+      _boldFile(boldFile),
+      _regularBytes(ReadFace(regularFile)),
+      _boldBytes(ReadFace(boldFile)) {
     EnsureTtfStarted();
-    _regular = OpenReference(regularFile, ReferenceSize);
+    _regular = OpenReference(_regularBytes, regularFile, ReferenceSize);
     try {
-        _bold = OpenReference(boldFile, ReferenceSize);
+        _bold = OpenReference(_boldBytes, boldFile, ReferenceSize);
     } catch (...) {
         TTF_CloseFont(_regular);
         throw;
@@ -48,6 +78,10 @@ TtfFontMetrics::TtfFontMetrics()
 TtfFontMetrics::~TtfFontMetrics() {
     TTF_CloseFont(_regular);
     TTF_CloseFont(_bold);
+}
+
+TTF_Font* TtfFontMetrics::OpenFace(bool bold, int points, unsigned int dpi) const {
+    return OpenFromBytes(bold ? _boldBytes : _regularBytes, points, dpi);
 }
 
 float TtfFontMetrics::Advance(char32_t codePoint, float fontSize, bool bold) const {
