@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cmath>
 #include <fstream>
-#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -244,16 +243,32 @@ const Picture* PictureCache::Get(std::string_view logicalPath, int pixelWidth, i
 
 PictureCache::Decoded PictureCache::Decode(const std::filesystem::path& file, int width,
                                            int height) const {
-    Decoded decoded;
-    if (_disk != nullptr && IsSvg(file)) {
-        if (std::optional<PictureDiskCache::Pixels> kept = _disk->Find(file, width, height)) {
-            decoded.pixels = std::move(kept->rgba);
-            decoded.width = kept->width;
-            decoded.height = kept->height;
-            decoded.fromDisk = true;
-            return decoded;
-        }
+    if (std::optional<Decoded> kept = FindKept(file, width, height)) {
+        return std::move(*kept);
     }
+    return Rasterize(file, width, height);
+}
+
+std::optional<PictureCache::Decoded> PictureCache::FindKept(const std::filesystem::path& file,
+                                                            int width, int height) const {
+    if (_disk == nullptr || !IsSvg(file)) {
+        return std::nullopt;
+    }
+    std::optional<PictureDiskCache::Pixels> kept = _disk->Find(file, width, height);
+    if (!kept) {
+        return std::nullopt;
+    }
+    Decoded decoded;
+    decoded.pixels = std::move(kept->rgba);
+    decoded.width = kept->width;
+    decoded.height = kept->height;
+    decoded.fromDisk = true;
+    return decoded;
+}
+
+PictureCache::Decoded PictureCache::Rasterize(const std::filesystem::path& file, int width,
+                                              int height) {
+    Decoded decoded;
     SDL_Surface* loaded = LoadSurface(file, width, height);
     decoded.pixels = PackedRgbaPixels(loaded);
     if (loaded != nullptr) {
@@ -303,18 +318,27 @@ void PictureCache::FinishPrefetch() {
     const std::vector<Pending> pending = std::move(_pending);
     _pending.clear();
     std::vector<Decoded> decoded(pending.size());
+    // What the disk keeps is read here at once: a helper thread would cost more to start.
+    std::vector<std::size_t> toRasterize;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const Key& key = pending[i].key;
+        if (std::optional<Decoded> kept =
+                FindKept(pending[i].file, std::get<1>(key), std::get<2>(key))) {
+            decoded[i] = std::move(*kept);
+        } else {
+            toRasterize.push_back(i);
+        }
+    }
     // The largest first: rasterizing takes about as long as the picture has pixels, and the
     // small ones then fill in beside it.
-    std::vector<std::size_t> largestFirst(pending.size());
-    std::iota(largestFirst.begin(), largestFirst.end(), std::size_t{0});
-    std::stable_sort(largestFirst.begin(), largestFirst.end(), [&](std::size_t a, std::size_t b) {
+    std::stable_sort(toRasterize.begin(), toRasterize.end(), [&](std::size_t a, std::size_t b) {
         return PixelBytes(std::get<1>(pending[a].key), std::get<2>(pending[a].key)) >
                PixelBytes(std::get<1>(pending[b].key), std::get<2>(pending[b].key));
     });
-    ForEachSideBySide(pending.size(), [&](std::size_t n) {
-        const std::size_t i = largestFirst[n];
-        const Pending& picture = pending[i];
-        decoded[i] = Decode(picture.file, std::get<1>(picture.key), std::get<2>(picture.key));
+    ForEachSideBySide(toRasterize.size(), [&](std::size_t n) {
+        const Pending& picture = pending[toRasterize[n]];
+        decoded[toRasterize[n]] =
+            Rasterize(picture.file, std::get<1>(picture.key), std::get<2>(picture.key));
     });
     // Uploaded in the order they were asked for, as drawing them one by one would.
     for (std::size_t i = 0; i < pending.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -105,8 +106,10 @@ private:
         bool fromDisk = false;  // read back from the disk cache, not rasterized
     };
 
-    // Safe to call from several threads at once.
+    // Read back from the disk cache, or rasterized. Safe to call from several threads at once.
     Decoded Decode(const std::filesystem::path& file, int width, int height) const;
+    std::optional<Decoded> FindKept(const std::filesystem::path& file, int width, int height) const;
+    static Decoded Rasterize(const std::filesystem::path& file, int width, int height);
     // Uploads a decoded picture and keeps it under `key` (and on disk, when it was just
     // rasterized); null (reported once) when it could not be read.
     Entry* Store(const Key& key, const std::filesystem::path& file, Decoded decoded);

@@ -184,5 +184,37 @@ TEST_F(PictureDiskCacheTest, APictureCacheRasterizesOnceAndTheNextRunUploadsTheK
     EXPECT_NE(fresh.uploads[0], rasterized);
 }
 
+TEST_F(PictureDiskCacheTest, APrefetchReadsKeptPicturesAndRasterizesTheOthers) {
+    std::vector<std::uint8_t> kept;
+    {
+        PictureDiskCache disk(Folder());
+        PixelKeepingRenderer renderer;
+        PictureCache pictures(renderer, Resolver());
+        pictures.UseDiskCache(&disk);
+        ASSERT_NE(pictures.Get("UI/tile", 30, 60), nullptr);
+        kept = renderer.uploads.at(0);
+    }
+    const auto written = std::filesystem::last_write_time(Tile());
+    WriteTile("#3a7ae0");
+    std::filesystem::last_write_time(Tile(), written);
+    PictureDiskCache disk(Folder());
+    PixelKeepingRenderer renderer;
+    PictureCache pictures(renderer, Resolver());
+    pictures.UseDiskCache(&disk);
+    pictures.BeginPrefetch();
+    EXPECT_EQ(pictures.Get("UI/tile", 30, 60), nullptr);
+    EXPECT_EQ(pictures.Get("UI/tile", 15, 30), nullptr);
+    pictures.FinishPrefetch();
+    // Uploaded in the order asked: the kept orange one, then a blue one made now.
+    ASSERT_EQ(renderer.uploads.size(), 2u);
+    EXPECT_EQ(renderer.uploads[0], kept);
+    ASSERT_EQ(renderer.uploads[1].size(), 15u * 30u * 4u);
+    const std::size_t middle = (15u * 15u + 7u) * 4u;
+    EXPECT_GT(renderer.uploads[1][middle + 2], renderer.uploads[1][middle]);  // more blue than red
+    EXPECT_EQ(pictures.Get("UI/tile", 30, 60)->width, 30);
+    EXPECT_EQ(pictures.Get("UI/tile", 15, 30)->width, 15);
+    EXPECT_EQ(renderer.uploads.size(), 2u);
+}
+
 }  // namespace
 }  // namespace Engine
