@@ -12,6 +12,7 @@
 #include "app/app_options.h"
 #include "engine/assets/picture_cache.h"
 #include "engine/assets/picture_disk_cache.h"
+#include "engine/assets/sdl_image.h"
 #include "engine/backends/frame_runner.h"
 #include "engine/backends/offscreen/offscreen_backend.h"
 #include "engine/backends/sdl/sdl_window_backend.h"
@@ -28,6 +29,7 @@
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/word_level/word_level_scene.h"
 #include "game/support/ad_callback_pump.h"
+#include "platform/background/background_task.h"
 #include "platform/log.h"
 #include "platform/paths/data_directory.h"
 
@@ -73,6 +75,12 @@ int Run(const app::AppOptions& options) {
         } catch (const std::exception& error) {
             Platform::Log::Warning(std::string("Pictures are not kept between runs: ") +
                                    error.what());
+        }
+        // With no picture kept (a first run) the first frame rasterizes its pictures: the
+        // rasterizer's library is opened beside the rest of the start-up.
+        Platform::BackgroundTask openingRasterizer;
+        if (!keptPictures || keptPictures->IsEmpty()) {
+            openingRasterizer = Platform::BackgroundTask::Start([] { Engine::SdlImage::Open(); });
         }
         Engine::PictureCache pictures(renderer);
         if (keptPictures) {

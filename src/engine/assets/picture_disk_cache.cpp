@@ -223,6 +223,12 @@ void PictureDiskCache::Keep(const std::filesystem::path& source, int width, int 
     }));
 }
 
+bool PictureDiskCache::IsEmpty() const {
+    std::error_code error;
+    return std::filesystem::directory_iterator(_folder, error) ==
+           std::filesystem::directory_iterator();
+}
+
 void PictureDiskCache::WaitForWrites() {
     for (Platform::BackgroundTask& task : _writes) {
         task.Wait();

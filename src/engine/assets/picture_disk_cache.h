@@ -43,6 +43,8 @@ public:
     void WaitForWrites();
 
     const std::filesystem::path& Folder() const { return _folder; }
+    // True when no entry has been kept yet (a first run, or the folder was cleared).
+    bool IsEmpty() const;
 
 private:
     // What an entry is made from, written at its start and compared on reading; empty when

@@ -13,6 +13,10 @@ namespace Engine {
 
 #if defined(__EMSCRIPTEN__)
 
+bool SdlImage::Open() {
+    return true;
+}
+
 SDL_Surface* SdlImage::Load(const char* file) {
     return IMG_Load(file);
 }
@@ -58,6 +62,10 @@ const Entries& Opened() {
 }
 
 }  // namespace
+
+bool SdlImage::Open() {
+    return Opened().load != nullptr;
+}
 
 SDL_Surface* SdlImage::Load(const char* file) {
     const Entries& entries = Opened();

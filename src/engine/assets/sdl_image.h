@@ -11,6 +11,9 @@ namespace Engine {
 // kept on disk). The browser build links it as usual. Safe to call from several threads.
 class SdlImage {
 public:
+    // Opens the library now if it is not open yet; false when it cannot be opened. Call it
+    // beside other work when pictures are about to be rasterized (a first run).
+    static bool Open();
     // IMG_Load: a picture file at its own size; null with SDL's error set on failure.
     static SDL_Surface* Load(const char* file);
     // IMG_LoadSizedSVG_RW: an SVG rasterized at width x height; null with SDL's error set.

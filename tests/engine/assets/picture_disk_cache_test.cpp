@@ -69,9 +69,11 @@ TEST_F(PictureDiskCacheTest, KeptPixelsAreFoundByTheNextRunForTheSameSourceAndSi
     const PictureDiskCache::Pixels kept = Gradient(10, 20);
     {
         PictureDiskCache cache(Folder());
+        EXPECT_TRUE(cache.IsEmpty());
         cache.Keep(Tile(), 10, 20, kept);
     }
     const PictureDiskCache next(Folder());
+    EXPECT_FALSE(next.IsEmpty());
     const std::optional<PictureDiskCache::Pixels> found = next.Find(Tile(), 10, 20);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->width, 10);
