@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -17,6 +18,8 @@ namespace {
 
 constexpr char Magic[8] = {'F', 'A', 'C', 'P', 'I', 'X', '1', '\n'};
 constexpr const char* EntryExtension = ".pixels";
+// An entry is written as "<entry>.pixels.part<pid>-<n>", then renamed into place.
+constexpr const char* PartialSuffix = ".part";
 // No picture of the game comes near this; a larger size in a header means a damaged file.
 constexpr std::uint32_t MaxSide = 16384;
 
@@ -89,8 +92,18 @@ void KeepWithinBudget(const std::filesystem::path& folder, std::size_t budget) {
     std::vector<Found> entries;
     std::uintmax_t total = 0;
     std::error_code error;
+    const auto now = std::filesystem::file_time_type::clock::now();
     for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
         std::error_code itemError;
+        const std::string name = item.path().filename().string();
+        if (name.find(std::string(EntryExtension) + PartialSuffix) != std::string::npos) {
+            // Left by a run that stopped while writing; one still being written is recent.
+            const auto written = item.last_write_time(itemError);
+            if (!itemError && now - written > std::chrono::minutes(1)) {
+                std::filesystem::remove(item.path(), itemError);
+            }
+            continue;
+        }
         if (item.path().extension() != EntryExtension || !item.is_regular_file(itemError)) {
             continue;
         }
@@ -207,7 +220,7 @@ void PictureDiskCache::Keep(const std::filesystem::path& source, int width, int 
     static std::atomic<unsigned> writes{0};
     const std::filesystem::path file = EntryFile(identity);
     const std::filesystem::path partial =
-        file.string() + ".part" + std::to_string(::getpid()) + "-" + std::to_string(writes++);
+        file.string() + PartialSuffix + std::to_string(::getpid()) + "-" + std::to_string(writes++);
     _writes.push_back(Platform::BackgroundTask::Start([folder = _folder, budget = _byteBudget, file,
                                                        partial, identity = std::move(identity),
                                                        pixels = std::move(pixels)] {

@@ -151,6 +151,18 @@ TEST_F(PictureDiskCacheTest, TheOldestEntriesGoOnceTheFolderPassesItsBudget) {
     EXPECT_FALSE(cache.Find(Tile(), 10, 20).has_value());
     EXPECT_TRUE(cache.Find(Tile(), 11, 20).has_value());
     EXPECT_TRUE(cache.Find(Tile(), 12, 20).has_value());
+    // What a run killed while writing left behind goes with the next write; a write still
+    // under way (a recent one) stays.
+    const std::filesystem::path stale = Folder() / "0123456789abcdef.pixels.part42-0";
+    const std::filesystem::path recent = Folder() / "0123456789abcdef.pixels.part43-0";
+    std::ofstream(stale) << "half";
+    std::ofstream(recent) << "half";
+    std::filesystem::last_write_time(
+        stale, std::filesystem::last_write_time(stale) - std::chrono::minutes(5));
+    cache.Keep(Tile(), 13, 20, Gradient(10, 20));
+    cache.WaitForWrites();
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(recent));
 }
 
 TEST_F(PictureDiskCacheTest, APictureCacheRasterizesOnceAndTheNextRunUploadsTheKeptPixels) {
