@@ -29,6 +29,7 @@
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/word_level/word_level_scene.h"
 #include "game/support/ad_callback_pump.h"
+#include "platform/assets/asset_store.h"
 #include "platform/background/background_task.h"
 #include "platform/log.h"
 #include "platform/paths/data_directory.h"
@@ -37,6 +38,7 @@ namespace {
 
 int Run(const app::AppOptions& options) {
     app::ApplyStartOverrides(options);
+    Platform::AssetStore::PreloadEmojiTable();
     const std::string sceneName =
         options.scene.empty() ? zib::scenes::GameScenes::FirstScene : options.scene;
 
