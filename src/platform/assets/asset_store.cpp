@@ -28,8 +28,9 @@ struct State {
     std::filesystem::path emojiTableRoot;
     std::optional<std::unordered_map<std::string, std::string>> emojiTable;
     std::string emojiPackage;  // folder of the pictures under node_modules
-    // Reading the table in the background (PreloadEmojiTable); started and waited for on the
-    // thread that asks for pictures.
+    // Reading the table in the background (PreloadEmojiTable), under a lock of its own: the
+    // reading takes `mutex`.
+    std::mutex emojiTableLoadMutex;
     std::optional<BackgroundTask> emojiTableLoad;
 };
 
@@ -165,9 +166,12 @@ void ReadEmojiTable(const std::filesystem::path& root) {
 
 std::optional<std::filesystem::path> EmojiPicture(std::string_view name) {
     State& state = GetState();
-    if (state.emojiTableLoad) {
-        state.emojiTableLoad->Wait();
-        state.emojiTableLoad.reset();
+    {
+        std::lock_guard loading(state.emojiTableLoadMutex);
+        if (state.emojiTableLoad) {
+            state.emojiTableLoad->Wait();
+            state.emojiTableLoad.reset();
+        }
     }
     const auto root = AssetStore::Root();
     ReadEmojiTable(root);
@@ -232,6 +236,7 @@ std::filesystem::path AssetStore::Root() {
 
 void AssetStore::PreloadEmojiTable() {
     State& state = GetState();
+    std::lock_guard loading(state.emojiTableLoadMutex);
     if (state.emojiTableLoad) {
         return;
     }
