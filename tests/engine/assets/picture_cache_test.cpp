@@ -40,6 +40,15 @@ protected:
         };
     }
 
+    // The missing picture's warning, then the broken one's, and nothing else.
+    static void ExpectMissingThenBrokenReportedOnce(const TestSupport::LogCapture& log) {
+        const std::vector<std::string> warnings = log.Warnings();
+        ASSERT_EQ(warnings.size(), 2u);
+        EXPECT_EQ(warnings[0], "Picture UI/none is missing: no such asset: UI/none");
+        EXPECT_EQ(warnings[1].rfind("Picture UI/broken could not be read from ", 0), 0u)
+            << warnings[1];
+    }
+
     TestSupport::TempDataDir _dir;
     HeadlessRenderer _renderer;
 };
@@ -75,10 +84,7 @@ TEST_F(PictureCacheTest, MissingAndBrokenPicturesAreReportedOnce) {
     EXPECT_EQ(cache.Get("UI/none", 20, 20), nullptr);
     EXPECT_EQ(cache.Get("UI/broken", 10, 10), nullptr);
     EXPECT_EQ(cache.Get("UI/broken", 10, 10), nullptr);
-    const std::vector<std::string> warnings = log.Warnings();
-    ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_EQ(warnings[0], "Picture UI/none is missing: no such asset: UI/none");
-    EXPECT_EQ(warnings[1].rfind("Picture UI/broken could not be read from ", 0), 0u) << warnings[1];
+    ExpectMissingThenBrokenReportedOnce(log);
     EXPECT_EQ(cache.NaturalSize("UI/none"), (std::pair<int, int>{0, 0}));
 }
 
@@ -199,10 +205,7 @@ TEST_F(PictureCacheTest, PrefetchedPicturesAreServedAsIfMadeOneByOne) {
     EXPECT_EQ(_renderer.LiveTextureCount(), 3);
     EXPECT_EQ(cache.Get("UI/broken", 8, 8), nullptr);
     EXPECT_EQ(cache.Get("UI/none", 8, 8), nullptr);
-    const std::vector<std::string> warnings = log.Warnings();
-    ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_EQ(warnings[0], "Picture UI/none is missing: no such asset: UI/none");
-    EXPECT_EQ(warnings[1].rfind("Picture UI/broken could not be read from ", 0), 0u) << warnings[1];
+    ExpectMissingThenBrokenReportedOnce(log);
 }
 
 TEST(PictureCacheSizeTest, QuantizesUpInSmallSteps) {

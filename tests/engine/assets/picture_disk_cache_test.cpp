@@ -62,6 +62,26 @@ protected:
         };
     }
 
+    // A first run rasterizes the orange tile at 30 x 60 and keeps it; then the tile turns
+    // blue but keeps its size and time, so only a picture read back from the disk can still
+    // be orange. Returns the pixels the first run uploaded (empty if it made none).
+    std::vector<std::uint8_t> KeepTheTileThenRecolourItInPlace() {
+        std::vector<std::uint8_t> uploaded;
+        {
+            PictureDiskCache disk(Folder());
+            PixelKeepingRenderer renderer;
+            PictureCache pictures(renderer, Resolver());
+            pictures.UseDiskCache(&disk);
+            if (pictures.Get("UI/tile", 30, 60) != nullptr && renderer.uploads.size() == 1) {
+                uploaded = renderer.uploads[0];
+            }
+        }
+        const auto written = std::filesystem::last_write_time(Tile());
+        WriteTile("#3a7ae0");
+        std::filesystem::last_write_time(Tile(), written);
+        return uploaded;
+    }
+
     TestSupport::TempDataDir _dir;
 };
 
@@ -166,21 +186,8 @@ TEST_F(PictureDiskCacheTest, TheOldestEntriesGoOnceTheFolderPassesItsBudget) {
 }
 
 TEST_F(PictureDiskCacheTest, APictureCacheRasterizesOnceAndTheNextRunUploadsTheKeptPixels) {
-    std::vector<std::uint8_t> rasterized;
-    {
-        PictureDiskCache disk(Folder());
-        PixelKeepingRenderer renderer;
-        PictureCache pictures(renderer, Resolver());
-        pictures.UseDiskCache(&disk);
-        ASSERT_NE(pictures.Get("UI/tile", 30, 60), nullptr);
-        ASSERT_EQ(renderer.uploads.size(), 1u);
-        rasterized = renderer.uploads[0];
-    }
-    // The source changes colour but keeps its size and time: only a picture read back from
-    // the disk can still be orange.
-    const auto written = std::filesystem::last_write_time(Tile());
-    WriteTile("#3a7ae0");
-    std::filesystem::last_write_time(Tile(), written);
+    const std::vector<std::uint8_t> rasterized = KeepTheTileThenRecolourItInPlace();
+    ASSERT_FALSE(rasterized.empty());
     PictureDiskCache disk(Folder());
     PixelKeepingRenderer renderer;
     PictureCache pictures(renderer, Resolver());
@@ -199,18 +206,8 @@ TEST_F(PictureDiskCacheTest, APictureCacheRasterizesOnceAndTheNextRunUploadsTheK
 }
 
 TEST_F(PictureDiskCacheTest, APrefetchReadsKeptPicturesAndRasterizesTheOthers) {
-    std::vector<std::uint8_t> kept;
-    {
-        PictureDiskCache disk(Folder());
-        PixelKeepingRenderer renderer;
-        PictureCache pictures(renderer, Resolver());
-        pictures.UseDiskCache(&disk);
-        ASSERT_NE(pictures.Get("UI/tile", 30, 60), nullptr);
-        kept = renderer.uploads.at(0);
-    }
-    const auto written = std::filesystem::last_write_time(Tile());
-    WriteTile("#3a7ae0");
-    std::filesystem::last_write_time(Tile(), written);
+    const std::vector<std::uint8_t> kept = KeepTheTileThenRecolourItInPlace();
+    ASSERT_FALSE(kept.empty());
     PictureDiskCache disk(Folder());
     PixelKeepingRenderer renderer;
     PictureCache pictures(renderer, Resolver());
