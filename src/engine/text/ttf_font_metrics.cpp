@@ -1,6 +1,5 @@
 #include "engine/text/ttf_font_metrics.h"
 
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -10,24 +9,16 @@ namespace Engine {
 
 namespace {
 
-std::vector<unsigned char> ReadFace(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    std::vector<unsigned char> bytes;
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
-    if (size > 0) {
-        bytes.resize(static_cast<std::size_t>(size));
-        in.seekg(0);
-        in.read(reinterpret_cast<char*>(bytes.data()), size);
+Platform::MappedFile ReadFace(const std::filesystem::path& file) {
+    try {
+        return Platform::MappedFile(file);
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(std::string("Could not open the font: ") + error.what());
     }
-    if (!in || bytes.empty()) {
-        throw std::runtime_error("Could not open the font " + file.string() +
-                                 ": it cannot be read");
-    }
-    return bytes;
 }
 
-TTF_Font* OpenFromBytes(const std::vector<unsigned char>& bytes, int points, unsigned int dpi) {
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+TTF_Font* OpenFromBytes(const Platform::MappedFile& bytes, int points, unsigned int dpi) {
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.Data(), static_cast<int>(bytes.Size()));
     if (stream == nullptr) {
         return nullptr;
     }
@@ -35,7 +26,7 @@ TTF_Font* OpenFromBytes(const std::vector<unsigned char>& bytes, int points, uns
     return TTF_OpenFontDPIRW(stream, 1, points, dpi, dpi);
 }
 
-TTF_Font* OpenReference(const std::vector<unsigned char>& bytes, const std::filesystem::path& file,
+TTF_Font* OpenReference(const Platform::MappedFile& bytes, const std::filesystem::path& file,
                         int size) {
     TTF_Font* font = OpenFromBytes(bytes, size, 0);
     if (font == nullptr) {

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 #include <unordered_map>
-#include <vector>
 
 #include "engine/text/font_metrics.h"
+#include "platform/assets/mapped_file.h"
 
 namespace Engine {
 
@@ -48,10 +48,10 @@ private:
 
     std::filesystem::path _regularFile;
     std::filesystem::path _boldFile;
-    // The faces' files, read once: FreeType reads a face through small seeks and reads as it
-    // needs glyphs, thousands of system calls at start-up when it reads from the file.
-    std::vector<unsigned char> _regularBytes;
-    std::vector<unsigned char> _boldBytes;
+    // The faces' files, mapped once: FreeType reads a face through small seeks and reads as
+    // it needs glyphs, thousands of system calls at start-up when it reads from the file.
+    Platform::MappedFile _regularBytes;
+    Platform::MappedFile _boldBytes;
     TTF_Font* _regular = nullptr;  // owned
     TTF_Font* _bold = nullptr;     // owned
     // Advances at the reference size, by code point; the high bit of the key marks bold.
