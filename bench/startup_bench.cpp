@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,9 +42,10 @@ std::optional<ProcessRun> RunToFirstFrame(const std::vector<std::string>& argume
 }
 
 // Runs `game` (to its `marker` line) and the bare SDL2 + SDL_ttf program in turns, each
-// iteration timed by the game's run, and reports both medians and their ratio.
+// iteration timed by the game's run, and reports both medians and their ratio. `beforeGame`,
+// when given, runs untimed before each run of the game (a first run's empty data folder).
 void CompareWithBare(benchmark::State& state, const std::vector<std::string>& game,
-                     const std::string& marker) {
+                     const std::string& marker, const std::function<void()>& beforeGame = nullptr) {
     const std::vector<std::string> bare = {
         BARE_PROGRAM, Engine::DefaultFontMetrics().FaceFile(false).string(),
         std::to_string(state.range(0)), std::to_string(state.range(1))};
@@ -54,12 +56,18 @@ void CompareWithBare(benchmark::State& state, const std::vector<std::string>& ga
         std::optional<ProcessRun> g;
         std::optional<ProcessRun> b;
         // Alternating which goes first keeps a warm cache from favouring one of them.
+        const auto runGame = [&] {
+            if (beforeGame) {
+                beforeGame();
+            }
+            return RunToFirstFrame(game, error, marker);
+        };
         if (gameFirst) {
-            g = RunToFirstFrame(game, error, marker);
+            g = runGame();
             b = g ? RunToFirstFrame(bare, error) : std::nullopt;
         } else {
             b = RunToFirstFrame(bare, error);
-            g = b ? RunToFirstFrame(game, error, marker) : std::nullopt;
+            g = b ? runGame() : std::nullopt;
         }
         gameFirst = !gameFirst;
         if (!g || !b) {
@@ -112,27 +120,84 @@ BENCHMARK(BM_StartupToFirstFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// A returning player's data folder: the game run once on it with both consents given.
+bool PrepareReturningPlayer(const std::string& program, const std::filesystem::path& data,
+                            benchmark::State& state) {
+    std::filesystem::create_directories(data);
+    const std::string command = "'" + program + "' --consent agree --frames 30 --data-dir '" +
+                                data.string() + "' --screenshot '" +
+                                (data.parent_path() / "prepare.png").string() + "' >/dev/null";
+    if (std::system(command.c_str()) != 0) {
+        state.SkipWithError(("could not prepare a data folder with " + program).c_str());
+        return false;
+    }
+    return true;
+}
+
+// The "Start" scene's first frame, the player's first sight of the game: on a first run (an
+// empty data folder each time, so the store is created as on a new phone) the consent gate,
+// for a returning player the loading screen.
+void BM_StartupStartScene(benchmark::State& state) {
+    const bool firstRun = state.range(2) == 0;
+    const std::string size = std::to_string(state.range(0)) + "x" + std::to_string(state.range(1));
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path() /
+                                          ("factile-start-bench-" + std::to_string(getpid()));
+    const std::filesystem::path data = scratch / "data";
+    std::filesystem::remove_all(scratch);
+    std::filesystem::create_directories(scratch);
+    const char* other = std::getenv("FACTILE_STARTUP_PROGRAM");
+    const std::string program = other != nullptr ? other : FACTILE_PROGRAM;
+    state.SetLabel(firstRun ? "first run: consent gate" : "returning player: loading");
+    if (firstRun || PrepareReturningPlayer(program, data, state)) {
+        const std::vector<std::string> game = {program,
+                                               "--frames",
+                                               "1",
+                                               "--size",
+                                               size,
+                                               "--data-dir",
+                                               data.string(),
+                                               "--screenshot",
+                                               (scratch / "first.png").string(),
+                                               "--print-first-frame-time"};
+        CompareWithBare(state, game, "first-frame-ns ", [&] {
+            if (firstRun) {
+                std::filesystem::remove_all(data);
+            }
+        });
+    }
+    std::filesystem::remove_all(scratch);
+}
+BENCHMARK(BM_StartupStartScene)
+    ->Args({540, 960, 0})
+    ->Args({540, 960, 1})
+    ->Iterations(15)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // The returning player's start-up to the home screen: consents stored, from exec to the first
 // drawn frame of "Home" (it takes taps from the next frame), beside the same bare program.
 void BM_StartupToHome(benchmark::State& state) {
     const std::string size = std::to_string(state.range(0)) + "x" + std::to_string(state.range(1));
     const std::filesystem::path scratch =
         std::filesystem::temp_directory_path() / ("factile-home-bench-" + std::to_string(getpid()));
+    const std::filesystem::path data = scratch / "data";
+    std::filesystem::remove_all(scratch);
     std::filesystem::create_directories(scratch);
     const char* other = std::getenv("FACTILE_STARTUP_PROGRAM");
-    const std::vector<std::string> game = {other != nullptr ? other : FACTILE_PROGRAM,
-                                           "--consent",
-                                           "agree",
-                                           "--frames",
-                                           "20",
-                                           "--size",
-                                           size,
-                                           "--data-dir",
-                                           (scratch / "data").string(),
-                                           "--screenshot",
-                                           (scratch / "home.png").string(),
-                                           "--print-home-time"};
-    CompareWithBare(state, game, "home-ns ");
+    const std::string program = other != nullptr ? other : FACTILE_PROGRAM;
+    if (PrepareReturningPlayer(program, data, state)) {
+        const std::vector<std::string> game = {program,
+                                               "--frames",
+                                               "20",
+                                               "--size",
+                                               size,
+                                               "--data-dir",
+                                               data.string(),
+                                               "--screenshot",
+                                               (scratch / "home.png").string(),
+                                               "--print-home-time"};
+        CompareWithBare(state, game, "home-ns ");
+    }
     std::filesystem::remove_all(scratch);
 }
 BENCHMARK(BM_StartupToHome)

@@ -6,12 +6,15 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/app_options.h"
 #include "engine/assets/picture_cache.h"
+#include "engine/assets/picture_disk_cache.h"
+#include "engine/assets/sdl_image.h"
 #include "engine/backends/frame_runner.h"
 #include "engine/backends/offscreen/offscreen_backend.h"
 #include "engine/backends/sdl/sdl_window_backend.h"
@@ -30,12 +33,17 @@
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/word_level/word_level_scene.h"
 #include "game/support/ad_callback_pump.h"
+#include "platform/assets/asset_store.h"
+#include "platform/background/background_task.h"
+#include "platform/log.h"
 #include "platform/memory/allocator_policy.h"
+#include "platform/paths/data_directory.h"
 
 namespace {
 
 int Run(const app::AppOptions& options) {
     app::ApplyStartOverrides(options);
+    Platform::AssetStore::PreloadEmojiTable();
     const std::string sceneName =
         options.scene.empty() ? zib::scenes::GameScenes::FirstScene : options.scene;
 
@@ -68,7 +76,25 @@ int Run(const app::AppOptions& options) {
     {
         Engine::Renderer& renderer = backend->GetRenderer();
         Engine::GlyphAtlas glyphs(renderer, Engine::DefaultFontMetrics());
+        // A returning player's first frames copy the scenery kept from the last run instead
+        // of rasterizing it again.
+        std::optional<Engine::PictureDiskCache> keptPictures;
+        try {
+            keptPictures.emplace(Platform::DataDirectory::Path() / "cache" / "pictures");
+        } catch (const std::exception& error) {
+            Platform::Log::Warning(std::string("Pictures are not kept between runs: ") +
+                                   error.what());
+        }
+        // With no picture kept (a first run) the first frame rasterizes its pictures: the
+        // rasterizer's library is opened beside the rest of the start-up.
+        Platform::BackgroundTask openingRasterizer;
+        if (!keptPictures || keptPictures->IsEmpty()) {
+            openingRasterizer = Platform::BackgroundTask::Start([] { Engine::SdlImage::Open(); });
+        }
         Engine::PictureCache pictures(renderer);
+        if (keptPictures) {
+            pictures.UseDiskCache(&*keptPictures);
+        }
         Engine::DrawPass pass(renderer, &glyphs, &pictures);
         const Engine::Connection drawing = pass.AttachTo(loop);
         const Engine::Connection adCallbacks = zib::appendix::AdCallbackPump::AttachTo(loop);

@@ -1,16 +1,20 @@
 #include "engine/assets/picture_cache.h"
 
-#include <SDL_image.h>
+#include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
+#include <thread>
 #include <vector>
 
+#include "engine/assets/sdl_image.h"
 #include "engine/assets/svg_header.h"
 #include "engine/render/canvas_viewport.h"
 #include "engine/render/surface_pixels.h"
 #include "platform/assets/asset_store.h"
+#include "platform/background/background_task.h"
 #include "platform/log.h"
 
 namespace Engine {
@@ -23,13 +27,13 @@ bool IsSvg(const std::filesystem::path& file) {
 
 SDL_Surface* LoadSurface(const std::filesystem::path& file, int width, int height) {
     if (!IsSvg(file)) {
-        return IMG_Load(file.string().c_str());
+        return SdlImage::Load(file.string().c_str());
     }
     SDL_RWops* stream = SDL_RWFromFile(file.string().c_str(), "rb");
     if (stream == nullptr) {
         return nullptr;
     }
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(stream, width, height);
+    SDL_Surface* surface = SdlImage::LoadSizedSvg(stream, width, height);
     SDL_RWclose(stream);
     return surface;
 }
@@ -43,6 +47,31 @@ std::optional<std::pair<int, int>> DeclaredSvgSize(const std::filesystem::path& 
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(in.gcount()));
     return SvgHeader::DeclaredSize(head);
+}
+
+// Runs work(0) ... work(count - 1) on the calling thread and up to three more; returns when
+// all are done. Each index runs exactly once.
+void ForEachSideBySide(std::size_t count, const std::function<void(std::size_t)>& work) {
+    constexpr std::size_t MaxHelpers = 3;
+    std::atomic<std::size_t> next{0};
+    const auto take = [&] {
+        for (std::size_t i = next++; i < count; i = next++) {
+            work(i);
+        }
+    };
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t helpers = Platform::BackgroundTask::RunsOnAThread
+                                    ? std::min({MaxHelpers, cores - 1, count > 0 ? count - 1 : 0})
+                                    : 0;
+    std::vector<Platform::BackgroundTask> tasks;
+    tasks.reserve(helpers);
+    for (std::size_t h = 0; h < helpers; ++h) {
+        tasks.push_back(Platform::BackgroundTask::Start(take));
+    }
+    take();
+    for (Platform::BackgroundTask& task : tasks) {
+        task.Wait();
+    }
 }
 
 std::size_t PixelBytes(int width, int height) {
@@ -114,7 +143,7 @@ std::pair<int, int> PictureCache::NaturalSize(std::string_view logicalPath) {
             return *declared;
         }
         // Without a size, SDL_image rasterizes an SVG at the size the file declares.
-        if (SDL_Surface* surface = IMG_Load(file.string().c_str())) {
+        if (SDL_Surface* surface = SdlImage::Load(file.string().c_str())) {
             size = {surface->w, surface->h};
             SDL_FreeSurface(surface);
         }
@@ -212,36 +241,133 @@ const Picture* PictureCache::Get(std::string_view logicalPath, int pixelWidth, i
     if (file.empty()) {
         return nullptr;
     }
+    const Key key = IsSvg(file) ? Key{path, width, height} : Key{path, 0, 0};
+    if (_prefetching) {
+        const bool noted = std::any_of(_pending.begin(), _pending.end(),
+                                       [&](const Pending& pending) { return pending.key == key; });
+        if (!noted) {
+            _pending.push_back({key, file});
+        }
+        return nullptr;
+    }
     // Room is made before the picture is decoded, not after: a new screen's full-screen
     // picture is then made while the last screen's pictures are already gone. An SVG is
     // rasterized within the size asked for.
     if (IsSvg(file)) {
         EvictFor(PixelBytes(width, height));
     }
-    // The decoded pixels go up as they are; a full-screen picture is several megabytes, and
-    // one copy fewer keeps the peak of loading it down.
+    Entry* entry = Store(key, file, Decode(file, width, height));
+    return entry != nullptr ? Use(*entry) : nullptr;
+}
+
+PictureCache::Decoded PictureCache::Decode(const std::filesystem::path& file, int width,
+                                           int height) const {
+    if (std::optional<Decoded> kept = FindKept(file, width, height)) {
+        return std::move(*kept);
+    }
+    return Rasterize(file, width, height);
+}
+
+std::optional<PictureCache::Decoded> PictureCache::FindKept(const std::filesystem::path& file,
+                                                            int width, int height) const {
+    if (_disk == nullptr || !IsSvg(file)) {
+        return std::nullopt;
+    }
+    std::optional<PictureDiskCache::Pixels> kept = _disk->Find(file, width, height);
+    if (!kept) {
+        return std::nullopt;
+    }
+    Decoded decoded;
+    decoded.pixels = std::move(kept->rgba);
+    decoded.width = kept->width;
+    decoded.height = kept->height;
+    decoded.fromDisk = true;
+    return decoded;
+}
+
+PictureCache::Decoded PictureCache::Rasterize(const std::filesystem::path& file, int width,
+                                              int height) {
+    Decoded decoded;
+    // Converted in place of the decoded surface, then copied once: a full-screen picture is
+    // several megabytes, and each copy fewer keeps the peak of loading it down.
     SDL_Surface* loaded = ToPackedRgba(LoadSurface(file, width, height));
-    if (loaded == nullptr || loaded->w <= 0 || loaded->h <= 0) {
-        SDL_FreeSurface(loaded);
+    if (loaded != nullptr && loaded->w > 0 && loaded->h > 0) {
+        const auto* first = static_cast<const std::uint8_t*>(loaded->pixels);
+        decoded.pixels.assign(first, first + PixelBytes(loaded->w, loaded->h));
+        decoded.width = loaded->w;
+        decoded.height = loaded->h;
+    }
+    SDL_FreeSurface(loaded);
+    if (decoded.pixels.empty()) {
+        // SDL keeps its error per thread: read it on the thread that decoded.
+        decoded.error = SDL_GetError();
+    }
+    return decoded;
+}
+
+PictureCache::Entry* PictureCache::Store(const Key& key, const std::filesystem::path& file,
+                                         Decoded decoded) {
+    const std::string& path = std::get<0>(key);
+    if (decoded.pixels.empty()) {
         _reported.insert(path);
         Platform::Log::Warning("Picture " + path + " could not be read from " + file.string() +
-                               ": " + IMG_GetError());
+                               ": " + decoded.error);
         return nullptr;
     }
-    const int loadedWidth = loaded->w;
-    const int loadedHeight = loaded->h;
-    const Key key = IsSvg(file) ? Key{path, width, height} : Key{path, 0, 0};
-    EvictFor(PixelBytes(loadedWidth, loadedHeight));
-    const TextureId texture = _renderer.CreateTexture(
-        loadedWidth, loadedHeight, static_cast<const std::uint8_t*>(loaded->pixels));
-    SDL_FreeSurface(loaded);
+    EvictFor(PixelBytes(decoded.width, decoded.height));
+    const TextureId texture =
+        _renderer.CreateTexture(decoded.width, decoded.height, decoded.pixels.data());
     if (!texture.IsValid()) {
         return nullptr;
     }
     auto& entry = _entries[key];
-    entry = {{texture, loadedWidth, loadedHeight}};
-    _bytes += PixelBytes(loadedWidth, loadedHeight);
-    return Use(entry);
+    entry = {{texture, decoded.width, decoded.height}};
+    _bytes += PixelBytes(decoded.width, decoded.height);
+    if (_disk != nullptr && IsSvg(file) && !decoded.fromDisk) {
+        _disk->Keep(file, std::get<1>(key), std::get<2>(key),
+                    {std::move(decoded.pixels), decoded.width, decoded.height});
+    }
+    return &entry;
+}
+
+void PictureCache::BeginPrefetch() {
+    _prefetching = true;
+    _pending.clear();
+}
+
+void PictureCache::FinishPrefetch() {
+    _prefetching = false;
+    const std::vector<Pending> pending = std::move(_pending);
+    _pending.clear();
+    std::vector<Decoded> decoded(pending.size());
+    // What the disk keeps is read here at once: a helper thread would cost more to start.
+    std::vector<std::size_t> toRasterize;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const Key& key = pending[i].key;
+        if (std::optional<Decoded> kept =
+                FindKept(pending[i].file, std::get<1>(key), std::get<2>(key))) {
+            decoded[i] = std::move(*kept);
+        } else {
+            toRasterize.push_back(i);
+        }
+    }
+    // The largest first: rasterizing takes about as long as the picture has pixels, and the
+    // small ones then fill in beside it.
+    std::stable_sort(toRasterize.begin(), toRasterize.end(), [&](std::size_t a, std::size_t b) {
+        return PixelBytes(std::get<1>(pending[a].key), std::get<2>(pending[a].key)) >
+               PixelBytes(std::get<1>(pending[b].key), std::get<2>(pending[b].key));
+    });
+    ForEachSideBySide(toRasterize.size(), [&](std::size_t n) {
+        const Pending& picture = pending[toRasterize[n]];
+        decoded[toRasterize[n]] =
+            Rasterize(picture.file, std::get<1>(picture.key), std::get<2>(picture.key));
+    });
+    // Uploaded in the order they were asked for, as drawing them one by one would.
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (Entry* entry = Store(pending[i].key, pending[i].file, std::move(decoded[i]))) {
+            Use(*entry);
+        }
+    }
 }
 
 }  // namespace Engine

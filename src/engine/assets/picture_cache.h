@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
+#include "engine/assets/picture_disk_cache.h"
 #include "engine/render/renderer.h"
 
 namespace Engine {
@@ -57,6 +59,15 @@ public:
     // The picture for drawing at about pixelWidth x pixelHeight, or null when it is missing
     // or unreadable; that is reported once per path as a warning naming it.
     const Picture* Get(std::string_view logicalPath, int pixelWidth, int pixelHeight);
+    // Between these two calls Get only notes the pictures it would have to make, and returns
+    // null for them; FinishPrefetch then makes all of them at once, side by side on a few
+    // threads, so a frame that shows many new pictures (a scene's first) does not wait for
+    // each in turn. The draw pass runs a frame's draw calls once this way before drawing.
+    void BeginPrefetch();
+    void FinishPrefetch();
+    // Keeps every SVG picture rasterized from now on in `disk` too, and looks there first
+    // before rasterizing one. Null turns it off. `disk` must outlive the cache.
+    void UseDiskCache(PictureDiskCache* disk) { _disk = disk; }
     // The picture's own size (an SVG's declared size), for keeping its aspect ratio; 0 x 0
     // when it cannot be read.
     std::pair<int, int> NaturalSize(std::string_view logicalPath);
@@ -83,6 +94,27 @@ private:
         std::uint64_t last = 0;
     };
 
+    // A picture noted while prefetching: the key it will be kept under and its file.
+    struct Pending {
+        Key key;
+        std::filesystem::path file;
+    };
+    // A picture read from its file (on any thread): packed RGBA rows, or the reader's error.
+    struct Decoded {
+        std::vector<std::uint8_t> pixels;
+        int width = 0;
+        int height = 0;
+        std::string error;
+        bool fromDisk = false;  // read back from the disk cache, not rasterized
+    };
+
+    // Read back from the disk cache, or rasterized. Safe to call from several threads at once.
+    Decoded Decode(const std::filesystem::path& file, int width, int height) const;
+    std::optional<Decoded> FindKept(const std::filesystem::path& file, int width, int height) const;
+    static Decoded Rasterize(const std::filesystem::path& file, int width, int height);
+    // Uploads a decoded picture and keeps it under `key` (and on disk, when it was just
+    // rasterized); null (reported once) when it could not be read.
+    Entry* Store(const Key& key, const std::filesystem::path& file, Decoded decoded);
     std::filesystem::path Resolve(std::string_view logicalPath);
     // Whether the size has been asked for in the frame before this one too; notes this ask.
     bool IsSteady(const Key& exact);
@@ -103,6 +135,9 @@ private:
     std::map<Key, Run> _asked;
     std::map<std::string, std::pair<int, int>> _naturalSizes;
     std::set<std::string> _reported;  // paths already warned about
+    PictureDiskCache* _disk = nullptr;
+    bool _prefetching = false;
+    std::vector<Pending> _pending;  // noted while prefetching, in the order they were asked
 };
 
 }  // namespace Engine

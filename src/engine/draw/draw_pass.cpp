@@ -6,6 +6,7 @@
 #include "engine/assets/picture_cache.h"
 #include "engine/core/engine_loop.h"
 #include "engine/core/node.h"
+#include "engine/draw/dry_run_renderer.h"
 #include "engine/render/drawable.h"
 #include "engine/render/sorting_layers.h"
 #include "engine/text/default_font.h"
@@ -81,44 +82,69 @@ void DrawPass::Draw(Node& root) {
         return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
     });
 
+    if (_pictures != nullptr && ShowsOtherComponents()) {
+        // A frame that shows components the last one did not (a new scene, a panel coming
+        // in) is walked once without drawing first: the pictures it needs are then made
+        // side by side instead of one after the other as the drawing reaches them.
+        DryRunRenderer dryRun(_renderer);
+        _pictures->BeginPrefetch();
+        DrawItems(dryRun, nullptr);
+        _pictures->FinishPrefetch();
+    }
     _renderer.BeginFrame(_clearColor);
-    int currentClip = -1;
-    for (const Item& item : _items) {
-        if (item.clip != currentClip) {
-            if (currentClip >= 0) {
-                _renderer.PopClip();
-            }
-            if (item.clip >= 0) {
-                _renderer.PushClip(_order.Clips()[static_cast<std::size_t>(item.clip)]);
-            }
-            currentClip = item.clip;
-        }
-        switch (item.kind) {
-            case Kind::Image:
-                DrawImage(static_cast<const Image&>(*item.component), item.localToWorld,
-                          item.alpha);
-                break;
-            case Kind::Text:
-                DrawText(static_cast<const Text&>(*item.component), item.localToWorld, item.alpha);
-                break;
-            case Kind::Drawable: {
-                DrawContext context{_renderer, _glyphs,           _pictures,
-                                    _white,    item.localToWorld, item.alpha};
-                dynamic_cast<const Drawable&>(*item.component).Draw(context);
-                break;
-            }
-        }
-    }
-    if (currentClip >= 0) {
-        _renderer.PopClip();
-    }
+    DrawItems(_renderer, _glyphs);
     _renderer.EndFrame();
     _lastItemCount = static_cast<int>(_items.size());
     // Layouts of texts that were not drawn this frame (hidden or destroyed) are let go.
     std::erase_if(_texts, [this](const auto& entry) { return entry.second.frame != _frame; });
 }
 
-void DrawPass::DrawImage(const Image& image, const Affine2& map, float alpha) {
+bool DrawPass::ShowsOtherComponents() {
+    // FNV-1a over the drawn components, in drawing order.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const Item& item : _items) {
+        hash = (hash ^ reinterpret_cast<std::uintptr_t>(item.component)) * 1099511628211ull;
+    }
+    const bool other = _frame == 1 || hash != _drawnComponents;
+    _drawnComponents = hash;
+    return other;
+}
+
+void DrawPass::DrawItems(Renderer& renderer, GlyphAtlas* glyphs) {
+    int currentClip = -1;
+    for (const Item& item : _items) {
+        if (item.clip != currentClip) {
+            if (currentClip >= 0) {
+                renderer.PopClip();
+            }
+            if (item.clip >= 0) {
+                renderer.PushClip(_order.Clips()[static_cast<std::size_t>(item.clip)]);
+            }
+            currentClip = item.clip;
+        }
+        switch (item.kind) {
+            case Kind::Image:
+                DrawImage(renderer, static_cast<const Image&>(*item.component), item.localToWorld,
+                          item.alpha);
+                break;
+            case Kind::Text:
+                DrawText(renderer, glyphs, static_cast<const Text&>(*item.component),
+                         item.localToWorld, item.alpha);
+                break;
+            case Kind::Drawable: {
+                DrawContext context{renderer,          glyphs,    _pictures, _white,
+                                    item.localToWorld, item.alpha};
+                dynamic_cast<const Drawable&>(*item.component).Draw(context);
+                break;
+            }
+        }
+    }
+    if (currentClip >= 0) {
+        renderer.PopClip();
+    }
+}
+
+void DrawPass::DrawImage(Renderer& renderer, const Image& image, const Affine2& map, float alpha) {
     Color color = image.GetColor();
     color.a *= alpha;
     if (color.a <= 0.0f) {
@@ -130,12 +156,12 @@ void DrawPass::DrawImage(const Image& image, const Affine2& map, float alpha) {
         if (IsUpright(map)) {
             const Rect world = MapRect(map, local).Bounds();
             if (image.CornerRadius() > 0.0f) {
-                _renderer.FillRoundedRect(world, image.CornerRadius() * scale, color);
+                renderer.FillRoundedRect(world, image.CornerRadius() * scale, color);
             } else {
-                _renderer.FillRect(world, color);
+                renderer.FillRect(world, color);
             }
         } else {
-            _renderer.FillQuad(MapRect(map, local), color);
+            renderer.FillQuad(MapRect(map, local), color);
         }
         return;
     }
@@ -145,7 +171,7 @@ void DrawPass::DrawImage(const Image& image, const Affine2& map, float alpha) {
     const auto [naturalWidth, naturalHeight] = _pictures->NaturalSize(image.Picture());
     const Rect area =
         image.DrawRect(static_cast<float>(naturalWidth), static_cast<float>(naturalHeight));
-    const float pixelsPerLocal = scale * _renderer.PixelsPerCanvasUnit();
+    const float pixelsPerLocal = scale * renderer.PixelsPerCanvasUnit();
     const NineSlice& borders = image.Borders();
     if (borders.IsEmpty() || naturalWidth <= 0 || naturalHeight <= 0) {
         // Asked for at its nearest whole size on screen: once that size holds, the picture is
@@ -154,7 +180,7 @@ void DrawPass::DrawImage(const Image& image, const Affine2& map, float alpha) {
             image.Picture(), static_cast<int>(std::lround(area.width * pixelsPerLocal)),
             static_cast<int>(std::lround(area.height * pixelsPerLocal)));
         if (picture != nullptr) {
-            _renderer.DrawTexture(picture->texture, MapRect(map, area), color);
+            renderer.DrawTexture(picture->texture, MapRect(map, area), color);
         }
         return;
     }
@@ -187,7 +213,7 @@ void DrawPass::DrawImage(const Image& image, const Affine2& map, float alpha) {
             }
         }
     }
-    _renderer.DrawTexturedQuads(picture->texture, quads);
+    renderer.DrawTexturedQuads(picture->texture, quads);
 }
 
 const RichTextLayout* DrawPass::LayoutOf(const Text& text) {
@@ -227,7 +253,8 @@ const RichTextLayout* DrawPass::LayoutOf(const Text& text) {
     return &*entry.layout;
 }
 
-void DrawPass::DrawText(const Text& text, const Affine2& map, float alpha) {
+void DrawPass::DrawText(Renderer& renderer, GlyphAtlas* glyphs, const Text& text,
+                        const Affine2& map, float alpha) {
     if (text.Value().empty() || text.GetColor().a * alpha <= 0.0f) {
         return;
     }
@@ -235,7 +262,7 @@ void DrawPass::DrawText(const Text& text, const Affine2& map, float alpha) {
     if (layout == nullptr) {
         return;
     }
-    DrawContext context{_renderer, _glyphs, _pictures, _white, map, alpha};
+    DrawContext context{renderer, glyphs, _pictures, _white, map, alpha};
     DrawTextLayout(context, *layout,
                    TextDrawStyle{text.GetColor(), text.GetColor(), false, nullptr});
 }

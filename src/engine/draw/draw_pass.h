@@ -75,8 +75,12 @@ private:
 
     // Adds the node's images, texts and drawables; false hides its subtree.
     bool Collect(Node& node, const DrawState& state);
-    void DrawImage(const Image& image, const Affine2& map, float alpha);
-    void DrawText(const Text& text, const Affine2& map, float alpha);
+    // Whether this frame draws other components, or in another order, than the last one.
+    bool ShowsOtherComponents();
+    void DrawItems(Renderer& renderer, GlyphAtlas* glyphs);
+    void DrawImage(Renderer& renderer, const Image& image, const Affine2& map, float alpha);
+    void DrawText(Renderer& renderer, GlyphAtlas* glyphs, const Text& text, const Affine2& map,
+                  float alpha);
     const RichTextLayout* LayoutOf(const Text& text);
 
     Renderer& _renderer;
@@ -88,6 +92,7 @@ private:
     DrawOrder _order;
     std::unordered_map<const Text*, TextEntry> _texts;
     std::uint64_t _frame = 0;
+    std::uint64_t _drawnComponents = 0;  // hash of the components the last frame drew
     int _lastItemCount = 0;
     bool _fontsMissing = false;
 };

@@ -43,7 +43,7 @@ TTF_Font* GlyphAtlas::FontAt(int quarterPixels, bool bold) {
         if (face.failed) {
             return nullptr;
         }
-        face.font = TTF_OpenFontDPI(_faces.FaceFile(bold).string().c_str(), points, dpi, dpi);
+        face.font = _faces.OpenFace(bold, points, dpi);
         if (face.font == nullptr) {
             face.failed = true;
             Platform::Log::Warning("Could not open the font " + _faces.FaceFile(bold).string() +

@@ -9,8 +9,26 @@ namespace Engine {
 
 namespace {
 
-TTF_Font* OpenReference(const std::filesystem::path& file, int size) {
-    TTF_Font* font = TTF_OpenFont(file.string().c_str(), size);
+Platform::MappedFile ReadFace(const std::filesystem::path& file) {
+    try {
+        return Platform::MappedFile(file);
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(std::string("Could not open the font: ") + error.what());
+    }
+}
+
+TTF_Font* OpenFromBytes(const Platform::MappedFile& bytes, int points, unsigned int dpi) {
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.Data(), static_cast<int>(bytes.Size()));
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    // SDL_ttf closes the stream with the font (or at once when it fails).
+    return TTF_OpenFontDPIRW(stream, 1, points, dpi, dpi);
+}
+
+TTF_Font* OpenReference(const Platform::MappedFile& bytes, const std::filesystem::path& file,
+                        int size) {
+    TTF_Font* font = OpenFromBytes(bytes, size, 0);
     if (font == nullptr) {
         throw std::runtime_error("Could not open the font " + file.string() + ": " +
                                  TTF_GetError());
@@ -30,11 +48,14 @@ void TtfFontMetrics::EnsureTtfStarted() {
 
 TtfFontMetrics::TtfFontMetrics(const std::filesystem::path& regularFile,
                                const std::filesystem::path& boldFile)
-    : _regularFile(regularFile), _boldFile(boldFile) {
+    : _regularFile(regularFile),
+      _boldFile(boldFile),
+      _regularBytes(ReadFace(regularFile)),
+      _boldBytes(ReadFace(boldFile)) {
     EnsureTtfStarted();
-    _regular = OpenReference(regularFile, ReferenceSize);
+    _regular = OpenReference(_regularBytes, regularFile, ReferenceSize);
     try {
-        _bold = OpenReference(boldFile, ReferenceSize);
+        _bold = OpenReference(_boldBytes, boldFile, ReferenceSize);
     } catch (...) {
         TTF_CloseFont(_regular);
         throw;
@@ -48,6 +69,10 @@ TtfFontMetrics::TtfFontMetrics()
 TtfFontMetrics::~TtfFontMetrics() {
     TTF_CloseFont(_regular);
     TTF_CloseFont(_bold);
+}
+
+TTF_Font* TtfFontMetrics::OpenFace(bool bold, int points, unsigned int dpi) const {
+    return OpenFromBytes(bold ? _boldBytes : _regularBytes, points, dpi);
 }
 
 float TtfFontMetrics::Advance(char32_t codePoint, float fontSize, bool bold) const {

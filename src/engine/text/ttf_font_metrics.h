@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/text/font_metrics.h"
+#include "platform/assets/mapped_file.h"
 
 namespace Engine {
 
@@ -34,6 +35,10 @@ public:
     const std::filesystem::path& FaceFile(bool bold) const {
         return bold ? _boldFile : _regularFile;
     }
+    // Opens the face at `points` and `dpi` from the file's bytes read at construction; the
+    // caller closes it with TTF_CloseFont before these metrics go. Null with SDL's error set
+    // when it cannot be opened.
+    TTF_Font* OpenFace(bool bold, int points, unsigned int dpi) const;
 
     // Starts SDL_ttf once for the process; throws std::runtime_error when it cannot start.
     static void EnsureTtfStarted();
@@ -43,6 +48,10 @@ private:
 
     std::filesystem::path _regularFile;
     std::filesystem::path _boldFile;
+    // The faces' files, mapped once: FreeType reads a face through small seeks and reads as
+    // it needs glyphs, thousands of system calls at start-up when it reads from the file.
+    Platform::MappedFile _regularBytes;
+    Platform::MappedFile _boldBytes;
     TTF_Font* _regular = nullptr;  // owned
     TTF_Font* _bold = nullptr;     // owned
     // Advances at the reference size, by code point; the high bit of the key marks bold.

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/background/background_task.h"
+
 namespace Platform {
 namespace {
 
@@ -26,6 +28,10 @@ struct State {
     std::filesystem::path emojiTableRoot;
     std::optional<std::unordered_map<std::string, std::string>> emojiTable;
     std::string emojiPackage;  // folder of the pictures under node_modules
+    // Reading the table in the background (PreloadEmojiTable), under a lock of its own: the
+    // reading takes `mutex`.
+    std::mutex emojiTableLoadMutex;
+    std::optional<BackgroundTask> emojiTableLoad;
 };
 
 State& GetState() {
@@ -140,23 +146,35 @@ std::unordered_map<std::string, std::string> LoadEmojiTable(std::string& package
     return table;
 }
 
-std::optional<std::filesystem::path> EmojiPicture(std::string_view name) {
+// Reads the table of `root` into the state, unless it is there already.
+void ReadEmojiTable(const std::filesystem::path& root) {
     State& state = GetState();
-    const auto root = AssetStore::Root();
-    bool cached = false;
     {
         std::lock_guard lock(state.mutex);
-        cached = state.emojiTable.has_value() && state.emojiTableRoot == root;
+        if (state.emojiTable.has_value() && state.emojiTableRoot == root) {
+            return;
+        }
     }
-    if (!cached) {
-        // Read without the lock: finding the table asks for the root, which takes it.
-        std::string package;
-        auto table = LoadEmojiTable(package);
-        std::lock_guard lock(state.mutex);
-        state.emojiTable = std::move(table);
-        state.emojiPackage = std::move(package);
-        state.emojiTableRoot = root;
+    // Read without the lock: finding the table asks for the root, which takes it.
+    std::string package;
+    auto table = LoadEmojiTable(package);
+    std::lock_guard lock(state.mutex);
+    state.emojiTable = std::move(table);
+    state.emojiPackage = std::move(package);
+    state.emojiTableRoot = root;
+}
+
+std::optional<std::filesystem::path> EmojiPicture(std::string_view name) {
+    State& state = GetState();
+    {
+        std::lock_guard loading(state.emojiTableLoadMutex);
+        if (state.emojiTableLoad) {
+            state.emojiTableLoad->Wait();
+            state.emojiTableLoad.reset();
+        }
     }
+    const auto root = AssetStore::Root();
+    ReadEmojiTable(root);
     std::string stem;
     std::string package;
     {
@@ -214,6 +232,21 @@ std::filesystem::path AssetStore::Root() {
         }
     }
     return FACTILE_SOURCE_ASSETS_DIR;
+}
+
+void AssetStore::PreloadEmojiTable() {
+    State& state = GetState();
+    std::lock_guard loading(state.emojiTableLoadMutex);
+    if (state.emojiTableLoad) {
+        return;
+    }
+    state.emojiTableLoad = BackgroundTask::Start([root = Root()] {
+        try {
+            ReadEmojiTable(root);
+        } catch (const std::exception&) {
+            // Read again, and reported, where a picture is asked for.
+        }
+    });
 }
 
 void AssetStore::SetRoot(std::filesystem::path root) {

@@ -37,6 +37,10 @@ public:
     // in the emoji table (Emojis/emojis.json) and found in the installed @twemoji/svg package.
     // Throws AssetNotFoundError.
     static std::filesystem::path PictureFile(std::string_view logicalPath);
+    // Reads the emoji table in the background now, so the first emoji picture asked for (the
+    // home screen's pack icons) does not wait for it. A table that cannot be read is left to
+    // the first PictureFile, which reports it as usual.
+    static void PreloadEmojiTable();
 
     // Fonts by file name under Fonts/ of the root, then the system's Noto fonts
     // ("NotoSans-Bold.ttf"). Throws AssetNotFoundError.

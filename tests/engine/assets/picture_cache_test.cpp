@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <tuple>
 
 #include "engine/backends/headless/headless_renderer.h"
 #include "platform/assets/asset_store.h"
@@ -38,6 +39,15 @@ protected:
             }
             throw Platform::AssetNotFoundError("no such asset: " + std::string(logical));
         };
+    }
+
+    // The missing picture's warning, then the broken one's, and nothing else.
+    static void ExpectMissingThenBrokenReportedOnce(const TestSupport::LogCapture& log) {
+        const std::vector<std::string> warnings = log.Warnings();
+        ASSERT_EQ(warnings.size(), 2u);
+        EXPECT_EQ(warnings[0], "Picture UI/none is missing: no such asset: UI/none");
+        EXPECT_EQ(warnings[1].rfind("Picture UI/broken could not be read from ", 0), 0u)
+            << warnings[1];
     }
 
     TestSupport::TempDataDir _dir;
@@ -75,10 +85,7 @@ TEST_F(PictureCacheTest, MissingAndBrokenPicturesAreReportedOnce) {
     EXPECT_EQ(cache.Get("UI/none", 20, 20), nullptr);
     EXPECT_EQ(cache.Get("UI/broken", 10, 10), nullptr);
     EXPECT_EQ(cache.Get("UI/broken", 10, 10), nullptr);
-    const std::vector<std::string> warnings = log.Warnings();
-    ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_EQ(warnings[0], "Picture UI/none is missing: no such asset: UI/none");
-    EXPECT_EQ(warnings[1].rfind("Picture UI/broken could not be read from ", 0), 0u) << warnings[1];
+    ExpectMissingThenBrokenReportedOnce(log);
     EXPECT_EQ(cache.NaturalSize("UI/none"), (std::pair<int, int>{0, 0}));
 }
 
@@ -191,6 +198,37 @@ TEST_F(PictureCacheTest, KeepsAScreenfulOfTheRenderersPixelsByDefault) {
         EXPECT_LE(cache.TextureBytes(), screenful);
         EXPECT_GT(cache.TextureCount(), 1);
     }
+}
+
+TEST_F(PictureCacheTest, PrefetchedPicturesAreServedAsIfMadeOneByOne) {
+    TestSupport::LogCapture log;
+    PictureCache cache(_renderer, Resolver());
+    cache.NextFrame();
+    cache.BeginPrefetch();
+    // Asked for in drawing order; the largest is made first, the small ones beside it.
+    const std::tuple<const char*, int, int> asks[] = {{"UI/tile", 20, 40},   {"UI/dot", 300, 300},
+                                                      {"UI/tile", 100, 200}, {"UI/tile", 20, 40},
+                                                      {"UI/broken", 8, 8},   {"UI/none", 8, 8}};
+    for (const auto& [path, width, height] : asks) {
+        EXPECT_EQ(cache.Get(path, width, height), nullptr) << path;
+    }
+    EXPECT_EQ(cache.TextureCount(), 0);
+    cache.FinishPrefetch();
+    EXPECT_EQ(_renderer.LiveTextureCount(), 3);
+
+    // Each at the size it was asked for, under its own name: no picture is made again.
+    const std::tuple<const char*, int, int, int, int> made[] = {
+        {"UI/tile", 20, 40, 20, 40}, {"UI/dot", 300, 300, 6, 3}, {"UI/tile", 100, 200, 100, 200}};
+    for (const auto& [path, width, height, madeWidth, madeHeight] : made) {
+        const Picture* picture = cache.Get(path, width, height);
+        ASSERT_NE(picture, nullptr) << path << " " << width;
+        EXPECT_EQ(picture->width, madeWidth) << path << " " << width;
+        EXPECT_EQ(picture->height, madeHeight) << path << " " << width;
+    }
+    EXPECT_EQ(_renderer.LiveTextureCount(), 3);
+    EXPECT_EQ(cache.Get("UI/broken", 8, 8), nullptr);
+    EXPECT_EQ(cache.Get("UI/none", 8, 8), nullptr);
+    ExpectMissingThenBrokenReportedOnce(log);
 }
 
 TEST(PictureCacheSizeTest, QuantizesUpInSmallSteps) {

@@ -66,6 +66,34 @@ TEST_F(DrawPassMediaTest, PicturesFillTheirRectangleOrKeepTheirShape) {
     EXPECT_EQ(_renderer.Calls()[0].texture, picture->texture);
 }
 
+TEST_F(DrawPassMediaTest, AFramesNewPicturesAreMadeOnceEachAtTheSizeTheyAreDrawn) {
+    std::ofstream(_dir.Path() / "UI" / "tall.svg")
+        << R"(<svg width="20" height="40" viewBox="0 0 20 40"><rect width="20" height="40" fill="#3a7ae0"/></svg>)";
+    PictureImage("UI/wide", {200, 100});
+    PictureImage("UI/tall", {100, 200}).Transform().SetAnchoredPosition({0, 300});
+    Image& panel = PictureImage("UI/wide", {400, 100});
+    panel.SetBorders({6, 6, 6, 6});
+    _pass.Draw(_loop.Root());
+    ASSERT_EQ(_renderer.Calls().size(), 3u);
+    // Half a pixel per unit; the nine-sliced one at its own size.
+    const Picture* wide = _pictures.Get("UI/wide", 100, 50);
+    const Picture* tall = _pictures.Get("UI/tall", 50, 100);
+    const Picture* sliced = _pictures.Get("UI/wide", 20, 10);
+    ASSERT_TRUE(wide != nullptr && tall != nullptr && sliced != nullptr);
+    EXPECT_EQ(_renderer.Calls()[0].texture, wide->texture);
+    EXPECT_EQ(_renderer.Calls()[1].texture, tall->texture);
+    EXPECT_EQ(_renderer.Calls()[2].texture, sliced->texture);
+    EXPECT_EQ(_pictures.TextureCount(), 3);
+    // A panel sliding in on a later frame gets its picture the same way.
+    PictureImage("UI/tall", {60, 120});
+    _pass.Draw(_loop.Root());
+    ASSERT_EQ(_renderer.Calls().size(), 4u);
+    const Picture* small = _pictures.Get("UI/tall", 30, 60);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(_renderer.Calls()[3].texture, small->texture);
+    EXPECT_EQ(_pictures.TextureCount(), 4);
+}
+
 TEST_F(DrawPassMediaTest, NineSliceKeepsCornersAndStretchesTheRest) {
     Image& panel = PictureImage("UI/wide", {400, 100});
     panel.SetBorders({6, 6, 6, 6});

@@ -125,6 +125,31 @@ TEST_F(AssetStoreTest, EmojiTableIsReadAgainForANewRoot) {
     EXPECT_THROW(AssetStore::PictureFile("Emojis/lion"), AssetNotFoundError);
 }
 
+TEST_F(AssetStoreTest, APreloadedEmojiTableAnswersAsTheFileDoes) {
+    AssetStore::PreloadEmojiTable();
+    EXPECT_EQ(AssetStore::PictureFile("Emojis/lion"),
+              _project / "node_modules/@twemoji/svg/1f981.svg");
+    EXPECT_THROW(AssetStore::PictureFile("Emojis/missing"), AssetNotFoundError);
+
+    // Read for the root of its time: a root set after it gets its own table.
+    const auto other = _temp.Path() / "other" / "assets";
+    Write(other / "Emojis/emojis.json", R"({"package":"@twemoji/svg","emojis":{"cat":"1f408"}})");
+    Write(other.parent_path() / "node_modules/@twemoji/svg/1f408.svg", "<svg cat/>");
+    Write(_root / "Emojis/emojis.json", R"({"package":"@twemoji/svg","emojis":{"dog":"1f415"}})");
+    AssetStore::SetRoot(_temp.Path() / "third");
+    AssetStore::PreloadEmojiTable();
+    AssetStore::SetRoot(other);
+    EXPECT_EQ(AssetStore::PictureFile("Emojis/cat"),
+              other.parent_path() / "node_modules/@twemoji/svg/1f408.svg");
+
+    // A broken table read in the background is reported where a picture is asked for.
+    const auto broken = _temp.Path() / "broken" / "assets";
+    Write(broken / "Emojis/emojis.json", R"({"emojis": [)");
+    AssetStore::SetRoot(broken);
+    AssetStore::PreloadEmojiTable();
+    EXPECT_THROW(AssetStore::PictureFile("Emojis/lion"), AssetReadError);
+}
+
 TEST_F(AssetStoreTest, BrokenEmojiTableIsAReadError) {
     // Each fixture has a root of its own, so no table of an earlier test is cached for it.
     Write(_root / "Emojis/emojis.json", R"({"emojis": [)");
