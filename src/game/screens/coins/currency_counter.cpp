@@ -5,6 +5,7 @@
 
 #include "engine/core/node.h"
 #include "engine/device/haptics.h"
+#include "engine/render/sorting_layers.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -145,13 +146,17 @@ CurrencyCounter& CurrencyCounter::Create(Node& parent, std::string name, Vec2 si
     amount.Transform().SetAnchoredPosition({(iconSide + size.y * 0.2f) * 0.5f, 0.0f});
 
     // The floating change starts just under the pill and rises over its lower edge, on a dark
-    // pill of its own made before it so that it is drawn under the glyphs.
+    // pill of its own made before it so that it is drawn under the glyphs. Both are drawn with
+    // the coin bursts, above the screen's cards that the change floats over (the fact card
+    // right under the counter) and below any panel.
     Node& backdrop = node.AddChild("Delta backdrop");
+    backdrop.AddComponent<SortingLayer>(std::string(SortingLayers::Effects));
     backdrop.Transform().SetAnchor({0.5f, 0.0f});
     Image& backdropImage = backdrop.AddComponent<Image>();
     backdropImage.SetPointerTarget(false);
 
     Text& delta = node.Add<Text>("Delta");
+    delta.GetNode().AddComponent<SortingLayer>(std::string(SortingLayers::Effects));
     delta.Transform().SetAnchor({0.5f, 0.0f});
     delta.Transform().SetSize({size.x, size.y * 0.6f});
     delta.SetFont(Palette::BoldFont);

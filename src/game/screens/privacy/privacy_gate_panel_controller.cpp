@@ -6,9 +6,11 @@
 #include "engine/core/node.h"
 #include "engine/device/haptics.h"
 #include "engine/render/canvas_group.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/view_tweens.h"
 #include "game/screens/behaviours/switch_toggle.h"
 #include "game/screens/panels/panel_animator.h"
 #include "game/screens/panels/panel_frame.h"
@@ -110,6 +112,9 @@ void PrivacyGatePanelController::OnPersonalizeButtonDidClick() {
     _subpanelClosed = panel.OnPrivacyClosed.Connect([this] { PrivacyClosed(); });
     _privacySubpanel = &panel;
     panel.Show(true, TransitionSeconds, 0.0f, nullptr);
+    if (cardGroup != nullptr) {
+        Engine::TweenAlpha(Loop().Service<Tweens>(), *cardGroup, 0.0f, TransitionSeconds);
+    }
 }
 
 void PrivacyGatePanelController::PrivacyClosed() {
@@ -173,6 +178,7 @@ PrivacyGatePanelController& PrivacyGatePanelController::Create(Node& parent) {
     gate.acceptButton = &accept;
     gate.acceptGroup = &acceptGroup;
     gate.personalizeButton = &personalizeGroup;
+    gate.cardGroup = &card.AddComponent<CanvasGroup>();
     gate.privacyPrefab = [](Node& on) -> PrivacyPanelController& {
         return PrivacyPanelController::Create(on);
     };
