@@ -178,11 +178,14 @@ TEST_F(PrivacyPanelsTest, PersonalisingAtTheGateStartsAllOnAndSavesTheChoiceSile
     PrivacyPanelController* panel = gate.PrivacySubpanel();
     ASSERT_NE(panel, nullptr);
     loop.RunFrames(TransitionFrames);
-    // The gate stays below, its taller card faded out so that none of its buttons shows
-    // around the privacy panel's.
-    ASSERT_NE(gate.cardGroup, nullptr);
-    EXPECT_FLOAT_EQ(gate.cardGroup->Alpha(), 0.0f);
+    // The gate stays below, but what its taller card holds has faded out, so that none of
+    // its buttons shows around the privacy panel's.
     EXPECT_NE(loop.Root().Find("Privacy gate"), nullptr);
+    for (const char* view : {"Title", "Age", "Accept", "Personalize"}) {
+        const auto* group = GateChild(view).GetComponent<Engine::CanvasGroup>();
+        ASSERT_NE(group, nullptr) << view;
+        EXPECT_FLOAT_EQ(group->Alpha(), 0.0f) << view;
+    }
     EXPECT_TRUE(panel->adsToggle->IsOn());
     EXPECT_TRUE(panel->analyticsToggle->IsOn());
     EXPECT_TRUE(panel->acceptButton->IsActiveSelf());

@@ -1,5 +1,6 @@
 #include "game/screens/privacy/privacy_gate_panel_controller.h"
 
+#include <cstddef>
 #include <stdexcept>
 #include <utility>
 
@@ -112,8 +113,14 @@ void PrivacyGatePanelController::OnPersonalizeButtonDidClick() {
     _subpanelClosed = panel.OnPrivacyClosed.Connect([this] { PrivacyClosed(); });
     _privacySubpanel = &panel;
     panel.Show(true, TransitionSeconds, 0.0f, nullptr);
-    if (cardGroup != nullptr) {
-        Engine::TweenAlpha(Loop().Service<Tweens>(), *cardGroup, 0.0f, TransitionSeconds);
+    // The blank card stays as a sheet under the privacy panel; what is written on it goes.
+    for (std::size_t i = 0; card != nullptr && i < card->ChildCount(); ++i) {
+        Node& view = card->Child(i);
+        CanvasGroup* group = view.GetComponent<CanvasGroup>();
+        if (group == nullptr) {
+            group = &view.AddComponent<CanvasGroup>();
+        }
+        Engine::TweenAlpha(Loop().Service<Tweens>(), *group, 0.0f, TransitionSeconds);
     }
 }
 
@@ -178,7 +185,7 @@ PrivacyGatePanelController& PrivacyGatePanelController::Create(Node& parent) {
     gate.acceptButton = &accept;
     gate.acceptGroup = &acceptGroup;
     gate.personalizeButton = &personalizeGroup;
-    gate.cardGroup = &card.AddComponent<CanvasGroup>();
+    gate.card = &card;
     gate.privacyPrefab = [](Node& on) -> PrivacyPanelController& {
         return PrivacyPanelController::Create(on);
     };
