@@ -60,12 +60,18 @@ TEST_F(CoinDisplayTest, CounterCountsToTheNewBalanceAndFloatsTheChange) {
         EXPECT_EQ(haptics.Played().size(), c.ticks);
         EXPECT_TRUE(std::all_of(haptics.Played().begin(), haptics.Played().end(),
                                 [](HapticType t) { return t == HapticType::Selection; }));
-        // The change fades in over 0.2 s while it rises 20 units in 0.4 s, then fades out.
+        // The change fades in over 0.2 s while it rises 20 units in 0.4 s, then fades out,
+        // its dark pill with it, so that it reads on white cards as on dark scenery.
+        const Engine::Image& pill = *counter.animatedBackdrop;
         EXPECT_FLOAT_EQ(counter.animatedLabel->GetColor().a, 1.0f);
+        EXPECT_FLOAT_EQ(pill.GetColor().a, CurrencyCounter::DeltaBackdropOpacity);
+        EXPECT_LT(pill.GetColor().r, 0.5f) << "a white change needs a dark pill";
         loop.RunFrames(3);
         EXPECT_FLOAT_EQ(counter.animatedLabel->Transform().AnchoredPosition().y, -40.0f);
+        EXPECT_FLOAT_EQ(pill.Transform().AnchoredPosition().y, -40.0f);
         loop.RunFrames(12);
         EXPECT_FLOAT_EQ(counter.animatedLabel->GetColor().a, 0.0f);
+        EXPECT_FLOAT_EQ(pill.GetColor().a, 0.0f);
     }
 }
 
@@ -81,6 +87,29 @@ TEST_F(CoinDisplayTest, SecondRefreshStartsFromTheLastCountGiven) {
     EXPECT_EQ(counter.label->Value(), "197");
     loop.RunFrames(CountFrames);
     EXPECT_EQ(counter.label->Value(), "150");
+}
+
+TEST_F(CoinDisplayTest, ChangePillFitsItsTextAndStartsOverWithASecondChange) {
+    const Engine::Image& pill = *counter.animatedBackdrop;
+    const float fontSize = counter.animatedLabel->FontSize();
+    counter.Refresh(100, false, 0.0f);
+    counter.Refresh(105, true, 0.0f);
+    loop.RunFrames(6);
+    const Engine::Vec2 small = pill.Transform().Size();
+    EXPECT_GT(small.y, fontSize) << "the pill holds the glyphs' height";
+    EXPECT_GT(small.x, small.y) << "\"+5\" sits in a pill, wider than tall";
+
+    // A second change while the first floats: the pill starts over with it, and the first
+    // one's fade-out (due 0.4 s after it began) no longer touches it.
+    counter.Refresh(1105, true, 0.0f);
+    EXPECT_FLOAT_EQ(pill.Transform().AnchoredPosition().y, CurrencyCounter::DeltaStartY);
+    loop.RunFrames(6);
+    EXPECT_GT(pill.Transform().Size().x, small.x + fontSize) << "\"+1000\" is wider";
+    loop.RunFrames(16);
+    EXPECT_FLOAT_EQ(pill.GetColor().a, CurrencyCounter::DeltaBackdropOpacity);
+    EXPECT_FLOAT_EQ(counter.animatedLabel->GetColor().a, 1.0f);
+    loop.RunFrames(30);
+    EXPECT_FLOAT_EQ(pill.GetColor().a, 0.0f);
 }
 
 TEST_F(CoinDisplayTest, BurstOfExactlyTheRewardLandsOnTheCounterThenCompletesOnce) {

@@ -84,6 +84,48 @@ private:
     Engine::Connection _announcements;
 };
 
+// The panel reads as one card: title, the two consent sections and the save button follow
+// each other without wide empty bands, each partner list has the room its lines take, and
+// the card is as tall as what it holds.
+TEST_F(PrivacyPanelsTest, PanelStacksItsRowsInACardAsTallAsTheyAre) {
+    PrivacyPanelController& panel = PrivacyPanelController::Create(loop.Root());
+    panel.Show(false, 0.25f, 0.0f, nullptr);
+    loop.RunFrames(TransitionFrames);
+    const auto bounds = [&](const char* path) {
+        const Engine::Node* node = loop.Root().Find(std::string("Privacy panel/Content/") + path);
+        EXPECT_NE(node, nullptr) << path;
+        const Engine::Rect local = node->Transform().LocalRect();
+        const Engine::Vec2 low = node->Transform().TransformPoint({local.x, local.y});
+        const Engine::Vec2 high =
+            node->Transform().TransformPoint({local.x + local.width, local.y + local.height});
+        return std::pair{low.y, high.y};  // bottom, top
+    };
+    const auto card = bounds("Card");
+    const char* stack[] = {"Card/Title", "Card/Ads", "Card/Analytics", "Card/Validate"};
+    float above = card.second;
+    for (const char* path : stack) {
+        SCOPED_TRACE(path);
+        const auto [bottom, top] = bounds(path);
+        EXPECT_LE(top, above) << "overlaps what is above it";
+        EXPECT_LE(above - top, 70.0f) << "an empty band above it";
+        above = bottom;
+    }
+    EXPECT_GE(above, card.first);
+    EXPECT_LE(above - card.first, 70.0f) << "an empty band under the save button";
+    EXPECT_LT(card.second - card.first, 1920.0f);
+
+    for (const Engine::RichText* partners :
+         {panel.adsProviderLabel, panel.analyticsProviderLabel}) {
+        ASSERT_FALSE(partners->Markup().empty());
+        const float needed = partners->TextInfo().PreferredSize().y;
+        EXPECT_GT(needed, 0.0f);
+        EXPECT_LE(needed, partners->Transform().Size().y + 0.5f) << partners->Markup();
+    }
+    // The analytics partners take two lines at this width, so their section is the taller.
+    EXPECT_GT(panel.analyticsProviderLabel->Transform().Size().y,
+              panel.adsProviderLabel->Transform().Size().y);
+}
+
 TEST_F(PrivacyPanelsTest, GateButtonsWaitForTheAgeSwitch) {
     PrivacyGatePanelController& gate = ShowGate();
     Engine::Node& accept = GateChild("Accept");
@@ -136,6 +178,14 @@ TEST_F(PrivacyPanelsTest, PersonalisingAtTheGateStartsAllOnAndSavesTheChoiceSile
     PrivacyPanelController* panel = gate.PrivacySubpanel();
     ASSERT_NE(panel, nullptr);
     loop.RunFrames(TransitionFrames);
+    // The gate stays below, but what its taller card holds has faded out, so that none of
+    // its buttons shows around the privacy panel's.
+    EXPECT_NE(loop.Root().Find("Privacy gate"), nullptr);
+    for (const char* view : {"Title", "Age", "Accept", "Personalize"}) {
+        const auto* group = GateChild(view).GetComponent<Engine::CanvasGroup>();
+        ASSERT_NE(group, nullptr) << view;
+        EXPECT_FLOAT_EQ(group->Alpha(), 0.0f) << view;
+    }
     EXPECT_TRUE(panel->adsToggle->IsOn());
     EXPECT_TRUE(panel->analyticsToggle->IsOn());
     EXPECT_TRUE(panel->acceptButton->IsActiveSelf());

@@ -5,6 +5,7 @@
 
 #include "engine/core/node.h"
 #include "engine/device/haptics.h"
+#include "engine/render/sorting_layers.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -26,6 +27,10 @@ void CurrencyCounter::ResetAnimatedLabel() {
     }
     animatedLabel->SetColor(Color{1.0f, 1.0f, 1.0f, 0.0f});
     animatedLabel->Transform().SetY(DeltaStartY);
+    if (animatedBackdrop != nullptr) {
+        animatedBackdrop->SetColor(Color{Palette::Ink.r, Palette::Ink.g, Palette::Ink.b, 0.0f});
+        animatedBackdrop->Transform().SetY(DeltaStartY);
+    }
 }
 
 void CurrencyCounter::CancelAnimations() {
@@ -34,6 +39,36 @@ void CurrencyCounter::CancelAnimations() {
     if (animatedLabel != nullptr) {
         tweens.CancelAll(animatedLabel->GetNode());
     }
+    if (animatedBackdrop != nullptr) {
+        tweens.CancelAll(animatedBackdrop->GetNode());
+    }
+}
+
+namespace {
+
+// Bold digits and the plus sign are about this wide for each unit of font size; the pill
+// leaves room for half a digit on each side.
+constexpr float BoldDigitWidth = 0.6f;
+constexpr float PillHeightPerFontSize = 1.3f;
+
+}  // namespace
+
+void CurrencyCounter::FloatBackdrop(float delay) {
+    if (animatedBackdrop == nullptr || animatedLabel == nullptr) {
+        return;
+    }
+    const float fontSize = animatedLabel->FontSize();
+    const float characters = static_cast<float>(animatedLabel->Value().size());
+    const float height = fontSize * PillHeightPerFontSize;
+    Node& pill = animatedBackdrop->GetNode();
+    pill.Transform().SetSize({(characters + 1.0f) * BoldDigitWidth * fontSize, height});
+    animatedBackdrop->SetCornerRadius(height * 0.5f);
+    Tweens& tweens = Loop().Service<Tweens>();
+    Image& backdrop = *animatedBackdrop;
+    Engine::TweenAlpha(tweens, backdrop, DeltaBackdropOpacity, DeltaFadeInSeconds).SetDelay(delay);
+    tweens.MoveY(pill, DeltaEndY, DeltaRiseSeconds).SetDelay(delay).SetOnComplete([&backdrop] {
+        Engine::TweenAlpha(backdrop.Loop().Service<Tweens>(), backdrop, 0.0f, DeltaFadeOutSeconds);
+    });
 }
 
 void CurrencyCounter::Refresh(int count, bool animated, float delay) {
@@ -78,6 +113,7 @@ void CurrencyCounter::Refresh(int count, bool animated, float delay) {
                 Engine::TweenAlpha(floating.Loop().Service<Tweens>(), floating, 0.0f,
                                    DeltaFadeOutSeconds);
             });
+        FloatBackdrop(delay);
     }
     _previousCount = count;
 }
@@ -109,8 +145,18 @@ CurrencyCounter& CurrencyCounter::Create(Node& parent, std::string name, Vec2 si
     amount.Transform().SetSizeDelta({-(iconSide + size.y * 0.4f), 0.0f});
     amount.Transform().SetAnchoredPosition({(iconSide + size.y * 0.2f) * 0.5f, 0.0f});
 
-    // The floating change starts just under the pill and rises over its lower edge.
+    // The floating change starts just under the pill and rises over its lower edge, on a dark
+    // pill of its own made before it so that it is drawn under the glyphs. Both are drawn with
+    // the coin bursts, above the screen's cards that the change floats over (the fact card
+    // right under the counter) and below any panel.
+    Node& backdrop = node.AddChild("Delta backdrop");
+    backdrop.AddComponent<SortingLayer>(std::string(SortingLayers::Effects));
+    backdrop.Transform().SetAnchor({0.5f, 0.0f});
+    Image& backdropImage = backdrop.AddComponent<Image>();
+    backdropImage.SetPointerTarget(false);
+
     Text& delta = node.Add<Text>("Delta");
+    delta.GetNode().AddComponent<SortingLayer>(std::string(SortingLayers::Effects));
     delta.Transform().SetAnchor({0.5f, 0.0f});
     delta.Transform().SetSize({size.x, size.y * 0.6f});
     delta.SetFont(Palette::BoldFont);
@@ -122,6 +168,7 @@ CurrencyCounter& CurrencyCounter::Create(Node& parent, std::string name, Vec2 si
     counter.icon = &coin;
     counter.label = &amount;
     counter.animatedLabel = &delta;
+    counter.animatedBackdrop = &backdropImage;
     counter.ResetAnimatedLabel();
     return counter;
 }

@@ -6,6 +6,7 @@
 #include "engine/core/math.h"
 
 namespace Engine {
+class Image;
 class Node;
 class Text;
 }  // namespace Engine
@@ -22,10 +23,14 @@ public:
     static constexpr float DeltaFadeOutSeconds = 0.2f;
     static constexpr float DeltaStartY = -20.0f;  // canvas units, local y of the floating label
     static constexpr float DeltaEndY = -40.0f;
+    // The white change floats over white cards as well as dark scenery: a soft dark pill
+    // under it keeps it readable on both. Its opacity when the change is fully shown.
+    static constexpr float DeltaBackdropOpacity = 0.55f;
 
-    Engine::Node* icon = nullptr;           // not owned; the coin picture
-    Engine::Text* label = nullptr;          // not owned; the balance
-    Engine::Text* animatedLabel = nullptr;  // not owned; the floating change
+    Engine::Node* icon = nullptr;               // not owned; the coin picture
+    Engine::Text* label = nullptr;              // not owned; the balance
+    Engine::Text* animatedLabel = nullptr;      // not owned; the floating change
+    Engine::Image* animatedBackdrop = nullptr;  // not owned; the pill under the change
 
     // Shows `count`. Animated: counts from the last count given (not from the number on
     // screen) over 0.35 s after `delay`, a selection haptic per number shown while counting
@@ -40,7 +45,8 @@ public:
     // The counter's template: a white pill of `size` with the coin picture at its left.
     static CurrencyCounter& Create(Engine::Node& parent, std::string name, Engine::Vec2 size);
 
-    // The floating label back to its resting state: white, transparent, at y -20.
+    // The floating label back to its resting state: white, transparent, at y -20; its pill
+    // transparent under it.
     void ResetAnimatedLabel();
 
 protected:
@@ -48,6 +54,9 @@ protected:
 
 private:
     void CancelAnimations();
+    // Sizes the pill to the change's text and floats it with the label, fading in and out
+    // with it.
+    void FloatBackdrop(float delay);
 
     int _previousCount = 0;
 };

@@ -1,14 +1,17 @@
 #include "game/screens/privacy/privacy_gate_panel_controller.h"
 
+#include <cstddef>
 #include <stdexcept>
 #include <utility>
 
 #include "engine/core/node.h"
 #include "engine/device/haptics.h"
 #include "engine/render/canvas_group.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/view_tweens.h"
 #include "game/screens/behaviours/switch_toggle.h"
 #include "game/screens/panels/panel_animator.h"
 #include "game/screens/panels/panel_frame.h"
@@ -110,6 +113,15 @@ void PrivacyGatePanelController::OnPersonalizeButtonDidClick() {
     _subpanelClosed = panel.OnPrivacyClosed.Connect([this] { PrivacyClosed(); });
     _privacySubpanel = &panel;
     panel.Show(true, TransitionSeconds, 0.0f, nullptr);
+    // The blank card stays as a sheet under the privacy panel; what is written on it goes.
+    for (std::size_t i = 0; card != nullptr && i < card->ChildCount(); ++i) {
+        Node& view = card->Child(i);
+        CanvasGroup* group = view.GetComponent<CanvasGroup>();
+        if (group == nullptr) {
+            group = &view.AddComponent<CanvasGroup>();
+        }
+        Engine::TweenAlpha(Loop().Service<Tweens>(), *group, 0.0f, TransitionSeconds);
+    }
 }
 
 void PrivacyGatePanelController::PrivacyClosed() {
@@ -173,6 +185,7 @@ PrivacyGatePanelController& PrivacyGatePanelController::Create(Node& parent) {
     gate.acceptButton = &accept;
     gate.acceptGroup = &acceptGroup;
     gate.personalizeButton = &personalizeGroup;
+    gate.card = &card;
     gate.privacyPrefab = [](Node& on) -> PrivacyPanelController& {
         return PrivacyPanelController::Create(on);
     };

@@ -30,6 +30,9 @@ public:
     Engine::Button* acceptButton = nullptr;            // not owned
     Engine::CanvasGroup* acceptGroup = nullptr;        // not owned; dims the accept button
     Engine::CanvasGroup* personalizeButton = nullptr;  // not owned; the personalise control
+    // Not owned; the gate's card. Its views fade out under the privacy panel it opens, a
+    // shorter card that would otherwise show the gate's buttons around it.
+    Engine::Node* card = nullptr;
     PrivacyPanelTemplate privacyPrefab;
 
     // Starts with the age switch off and both buttons unusable, and slides in.

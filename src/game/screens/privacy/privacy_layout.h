@@ -22,20 +22,26 @@ struct PrivacyLayout {
     static constexpr float GateAcceptTop = 960.0f;
     static constexpr float GatePersonalizeTop = 1135.0f;
 
-    // Privacy panel.
-    // As large as the gate's card, which it covers when opened from the gate.
-    static constexpr Engine::Vec2 PanelCard = GateCard;
-    static constexpr float PanelTitleTop = 140.0f;
+    // Privacy panel: a stack from the top of its card, each consent in a tinted section (its
+    // name and switch, then its partners), then the save button. The sections are as tall as
+    // their partners' lines, and the card as tall as the stack.
+    static constexpr float PanelWidth = GateCard.x;
+    static constexpr float PanelPaddingTop = 64.0f;
     static constexpr Engine::Vec2 PanelTitle{820.0f, 100.0f};
-    static constexpr float PanelAdsRowTop = 340.0f;
-    static constexpr float PanelAnalyticsRowTop = 680.0f;
-    static constexpr float PanelSaveTop = 1135.0f;
+    static constexpr float PanelTitleSize = 68.0f;
+    static constexpr float PanelTitleGap = 36.0f;  // title to the first section
+    static constexpr float SectionWidth = 840.0f;
+    static constexpr float SectionPadding = 30.0f;  // inside a section, on every side
+    static constexpr float SectionCornerRadius = 40.0f;
+    static constexpr float ConsentRowHeight = 100.0f;
+    static constexpr float ProvidersGapBelowRow = 4.0f;
+    static constexpr float ProvidersMinHeight = 48.0f;  // one line, when a list is empty
+    static constexpr float SectionGap = 28.0f;          // between the two sections
+    static constexpr float PanelButtonGap = 56.0f;      // last section to the save button
+    static constexpr float PanelPaddingBottom = 64.0f;
 
     // Shared by both.
-    static constexpr Engine::Vec2 ConsentRow{820.0f, 120.0f};
     static constexpr float RowLabelSize = 44.0f;
-    static constexpr Engine::Vec2 ProvidersBox{820.0f, 150.0f};
-    static constexpr float ProvidersTopBelowRow = 140.0f;
     static constexpr float ProvidersSize = 34.0f;
     static constexpr Engine::Vec2 Switch{150.0f, 84.0f};
     static constexpr Engine::Vec2 WideButton{700.0f, 130.0f};
