@@ -133,6 +133,11 @@ TEST_F(BehavioursTest, SceneryFollowsTheLevelAndShowsTheBonusStyleOnBonusLevels)
     scenery.Refresh(nullptr);
     EXPECT_EQ(scenery.foreground->Picture(), "UI/f0");
     EXPECT_EQ(scenery.sky->Look().top, Color::FromRgba8(0, 0, 0));
+
+    // A title drawn on the sky reads on it: light on these dark skies, dark on a light one.
+    EXPECT_EQ(scenery.TitleInk(), zib::screens::Palette::Cream);
+    scenery.Setup(style("UI/f0", 200));
+    EXPECT_EQ(scenery.TitleInk(), zib::screens::Palette::Ink);
 }
 
 // The sky's gradient bands: every row once, top and bottom colours at the ends, each band a

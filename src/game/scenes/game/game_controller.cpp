@@ -104,6 +104,9 @@ void GameController::StartGame() {
     }
     if (_views.scenery != nullptr) {
         _views.scenery->Refresh(&_gameEngine->CurrentPack());
+        if (_views.gameTitle != nullptr) {
+            _views.gameTitle->SetColor(_views.scenery->TitleInk());
+        }
     }
     _gameEngine->StartLevel();
     RefreshLevelLabel();

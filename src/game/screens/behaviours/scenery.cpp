@@ -8,6 +8,7 @@
 #include "game/screens/behaviours/scenery_style.h"
 #include "game/screens/behaviours/scenery_style_collection.h"
 #include "game/screens/behaviours/sky.h"
+#include "game/screens/style/palette.h"
 #include "game/support/progress.h"
 
 namespace zib::screens {
@@ -18,6 +19,9 @@ namespace {
 
 // The landscape's share of the screen height, from the bottom edge.
 constexpr float ForegroundHeightRatio = 0.36f;
+
+// Below this brightness of the sky's top (0 black, 1 white) the title turns light.
+constexpr float DarkSkyBrightness = 0.45f;
 
 }  // namespace
 
@@ -37,12 +41,18 @@ void Scenery::Refresh(const models::Pack* pack) {
 }
 
 void Scenery::Setup(const SceneryStyle& style) {
+    _skyTop = style.sky.top;
     if (foreground != nullptr) {
         foreground->SetPicture(style.foreground);
     }
     if (sky != nullptr) {
         sky->SetLook(style.sky);
     }
+}
+
+Color Scenery::TitleInk() const {
+    const float brightness = 0.2126f * _skyTop.r + 0.7152f * _skyTop.g + 0.0722f * _skyTop.b;
+    return brightness < DarkSkyBrightness ? Palette::Cream : Palette::Ink;
 }
 
 Scenery& Scenery::Create(Node& parent, std::string name) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 
 namespace Engine {
 class Image;
@@ -32,9 +33,16 @@ public:
     void Refresh(const models::Pack* pack);
     void Setup(const SceneryStyle& style);
 
+    // The colour for words drawn straight on the sky (a screen's title): dark ink on a light
+    // sky, cream on a dark one such as the night, so the title reads on every backdrop.
+    Engine::Color TitleInk() const;
+
     // The backdrop's template, filling `parent`, drawn behind what is added after it, with
     // the game's own styles.
     static Scenery& Create(Engine::Node& parent, std::string name);
+
+private:
+    Engine::Color _skyTop = Engine::Color::White();
 };
 
 }  // namespace zib::screens
