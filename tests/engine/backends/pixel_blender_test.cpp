@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -140,6 +142,44 @@ TEST_F(PixelBlenderTest, BlendedFillsMatchSdl) {
             PixelBlender::BlendFill(colour, Pixels() + y * Width, Width);
         }
         EXPECT_EQ(Target(), expected) << int{colour.a};
+    }
+}
+
+// Rows are blended eight, four and one pixel at a time depending on their length and the
+// processor; every split must give what one pixel at a time gives.
+TEST_F(PixelBlenderTest, EveryRowLengthBlendsAsPixelByPixel) {
+    const PixelTint tint{200, 100, 37, 141};
+    using Rule = void (*)(const std::uint32_t*, std::uint32_t*, int, PixelTint);
+    const std::pair<const char*, Rule> rules[] = {
+        {"modulated", [](const std::uint32_t* from, std::uint32_t* to, int count,
+                         PixelTint t) { PixelBlender::BlendModulated(from, to, count, t); }},
+        {"unmodulated", [](const std::uint32_t* from, std::uint32_t* to, int count,
+                           PixelTint) { PixelBlender::BlendUnmodulated(from, to, count); }},
+        {"fill", [](const std::uint32_t*, std::uint32_t* to, int count,
+                    PixelTint t) { PixelBlender::BlendFill(t, to, count); }},
+    };
+    // Runs of opaque and of transparent texels, which the wide paths skip or copy whole.
+    std::vector<std::uint32_t> texels = _texels;
+    for (std::size_t i = 16; i < 32; ++i) {
+        texels[i] |= 0xff000000u;
+    }
+    for (std::size_t i = 40; i < 56; ++i) {
+        texels[i] &= 0x00ffffffu;
+    }
+    for (const auto& [name, rule] : rules) {
+        for (int length = 1; length <= Width; ++length) {
+            for (const int start : {0, 3, 13}) {
+                const int count = std::min(length, Width - start);
+                ResetTarget();
+                for (int i = 0; i < count; ++i) {
+                    rule(texels.data() + start + i, Pixels() + start + i, 1, tint);
+                }
+                const std::vector<std::uint32_t> expected = Target();
+                ResetTarget();
+                rule(texels.data() + start, Pixels() + start, count, tint);
+                ASSERT_EQ(Target(), expected) << name << ", " << count << " from " << start;
+            }
+        }
     }
 }
 
