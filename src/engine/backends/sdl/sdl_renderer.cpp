@@ -457,6 +457,23 @@ SDL_Texture* SdlRenderer::NewTexture(int width, int height) {
         _target != nullptr ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
 }
 
+PixelSurface SdlRenderer::TargetSurface() const {
+    return {static_cast<std::uint32_t*>(_target->pixels),
+            _target->pitch / 4,
+            _pixelClip.x,
+            _pixelClip.y,
+            _pixelClip.x + _pixelClip.w,
+            _pixelClip.y + _pixelClip.h};
+}
+
+void SdlRenderer::DrawTurned(const Quad& destination, const TexelRect& source, Color tint) {
+    const Vec2 corners[4] = {_viewport.CanvasToPixel(destination.bottomLeft),
+                             _viewport.CanvasToPixel(destination.topLeft),
+                             _viewport.CanvasToPixel(destination.topRight),
+                             _viewport.CanvasToPixel(destination.bottomRight)};
+    _rasterizer.Draw(corners, source, ToTint(tint), TargetSurface());
+}
+
 void SdlRenderer::Copy(SDL_Texture* texture, PixelTint tint, const SDL_Rect& source,
                        const SDL_Rect& destination, bool slice, bool opaque) {
     if (destination.w <= 0 || destination.h <= 0) {
@@ -604,6 +621,12 @@ void SdlRenderer::FillQuad(const Quad& quad, Color color) {
                  color);
         return;
     }
+    if (_target != nullptr) {
+        // One white texel tinted is the colour itself, blended as a fill is.
+        static const std::uint32_t white = 0xffffffffu;
+        DrawTurned(quad, {&white, 1, 0, 0, 1, 1}, color);
+        return;
+    }
     const SDL_Vertex vertices[4] = {
         Vertex(quad.bottomLeft, color, 0, 0), Vertex(quad.topLeft, color, 0, 0),
         Vertex(quad.topRight, color, 0, 0), Vertex(quad.bottomRight, color, 0, 0)};
@@ -665,6 +688,35 @@ void SdlRenderer::DrawTexturedQuads(TextureId texture, std::span<const TexturedQ
         return;
     }
     const Texture& entry = found->second;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (_target != nullptr && SDL_LockTexture(entry.texture, nullptr, &pixels, &pitch) == 0) {
+        // Upright quads are copies; turned ones (particles, a turning needle) are rasterized
+        // here, several times faster than the software renderer's triangles, in the batch's
+        // order.
+        SDL_UnlockTexture(entry.texture);  // the software renderer's pixels stay where they are
+        for (const TexturedQuad& quad : quads) {
+            const SDL_Rect from{static_cast<int>(quad.sourcePixels.x),
+                                static_cast<int>(quad.sourcePixels.y),
+                                static_cast<int>(quad.sourcePixels.width),
+                                static_cast<int>(quad.sourcePixels.height)};
+            if (quad.destination.IsAxisAligned()) {
+                Copy(entry.texture, ToTint(quad.color), from,
+                     WholePixels(_viewport.CanvasToPixel(quad.destination.topLeft),
+                                 _viewport.CanvasToPixel(quad.destination.bottomRight)));
+                continue;
+            }
+            SDL_Rect inside;
+            const SDL_Rect whole{0, 0, entry.width, entry.height};
+            if (SDL_IntersectRect(&from, &whole, &inside) == SDL_TRUE) {
+                DrawTurned(quad.destination,
+                           {static_cast<const std::uint32_t*>(pixels), pitch / 4, inside.x,
+                            inside.y, inside.w, inside.h},
+                           quad.color);
+            }
+        }
+        return;
+    }
     if (_software && std::all_of(quads.begin(), quads.end(), [](const TexturedQuad& q) {
             return q.destination.IsAxisAligned();
         })) {

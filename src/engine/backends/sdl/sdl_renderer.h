@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/backends/sdl/pixel_blender.h"
+#include "engine/backends/sdl/quad_rasterizer.h"
 #include "engine/render/canvas_viewport.h"
 #include "engine/render/clip_stack.h"
 #include "engine/render/renderer.h"
@@ -87,6 +88,10 @@ private:
     void Copy(SDL_Texture* texture, PixelTint tint, const SDL_Rect& source,
               const SDL_Rect& destination, bool slice = false, bool opaque = false);
     SDL_Texture* NewTexture(int width, int height);
+    // A turned or sheared quad of texels drawn straight into the software target.
+    void DrawTurned(const Quad& destination, const TexelRect& source, Color tint);
+    // The surface's pixels and the current clip, for the rasterizer.
+    PixelSurface TargetSurface() const;
     std::uint32_t* TargetRow(int y) const;
     // The cached mask texture for a corner and its size (CornerMask::Size), or null.
     SDL_Texture* CornerTexture(int radius, float feather, int& size);
@@ -128,6 +133,7 @@ private:
     std::map<std::pair<int, int>, Corner> _corners;
     std::size_t _cornerBytes = 0;
     std::uint64_t _cornerUses = 0;
+    QuadRasterizer _rasterizer;
     std::vector<SDL_Rect> _pieces;      // scratch of SubtractHoles
     std::vector<SDL_Vertex> _vertices;  // scratch, reused between batches
     std::vector<int> _indices;
