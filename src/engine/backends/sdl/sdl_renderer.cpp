@@ -269,7 +269,7 @@ SDL_Texture* SdlRenderer::CornerTexture(int radius, float feather, int& size) {
         SDL_DestroyTexture(old.texture);
         _corners.erase(oldest);
     }
-    _corners[key] = {{texture, side, side, false, nullptr, 0}, ++_cornerUses};
+    _corners[key] = {{texture, side, side}, ++_cornerUses};
     _cornerBytes += bytes;
     size = mask.Size();
     return texture;
@@ -474,68 +474,8 @@ void SdlRenderer::DrawTurned(const Quad& destination, const TexelRect& source, C
     _rasterizer.Draw(corners, source, ToTint(tint), TargetSurface());
 }
 
-void SdlRenderer::CopyPicture(Texture& entry, PixelTint tint, const SDL_Rect& source,
-                              const SDL_Rect& destination) {
-    // Whole pictures this large are the scenery's, the same ones every frame; parts of a
-    // texture are glyphs of an atlas page, which changes as glyphs are added.
-    constexpr int LargePicture = 256 * 256;
-    const bool whole =
-        source.x == 0 && source.y == 0 && source.w == entry.width && source.h == entry.height;
-    const TexelRuns* runs = whole ? entry.runs.get() : nullptr;
-    if (whole && runs == nullptr && _target != nullptr &&
-        entry.width * entry.height >= LargePicture && ++entry.ownSizeCopies == 2) {
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(entry.texture, nullptr, &pixels, &pitch) == 0) {
-            SDL_UnlockTexture(entry.texture);
-            entry.runs = TexelRuns::Of(static_cast<const std::uint32_t*>(pixels), pitch / 4,
-                                       entry.width, entry.height);
-            runs = entry.runs.get();
-        }
-    }
-    Copy(entry.texture, tint, source, destination, false, entry.opaque, runs);
-}
-
-void SdlRenderer::CopyRuns(std::span<const TexelRuns::Run> runs, const std::uint32_t* sourceRow,
-                           int sourceLeft, std::uint32_t* target, int count, PixelTint tint,
-                           bool opaque) {
-    const int sourceRight = sourceLeft + count;
-    for (const TexelRuns::Run& run : runs) {
-        const int from = std::max<int>(run.start, sourceLeft);
-        const int to = std::min<int>(run.start + run.length, sourceRight);
-        if (from >= to) {
-            if (run.start >= sourceRight) {
-                break;
-            }
-            continue;
-        }
-        std::uint32_t* pixels = target + (from - sourceLeft);
-        const int n = to - from;
-        if (run.uniform) {
-            const std::uint32_t texel = sourceRow[run.start];
-            if (!tint.IsNone()) {
-                PixelBlender::BlendRepeated(texel, pixels, n, tint);
-            } else if ((texel >> 24) == 255) {
-                // An opaque texel replaces the target: the texel in the target's order.
-                std::fill_n(
-                    pixels, n,
-                    (texel & 0xff00ff00u) | ((texel & 0xffu) << 16) | ((texel >> 16) & 0xffu));
-            } else {
-                PixelBlender::BlendUnmodulatedRepeated(texel, pixels, n);
-            }
-        } else if (!tint.IsNone()) {
-            PixelBlender::BlendModulated(sourceRow + from, pixels, n, tint);
-        } else if (opaque) {
-            PixelBlender::CopyOpaque(sourceRow + from, pixels, n);
-        } else {
-            PixelBlender::BlendUnmodulated(sourceRow + from, pixels, n);
-        }
-    }
-}
-
 void SdlRenderer::Copy(SDL_Texture* texture, PixelTint tint, const SDL_Rect& source,
-                       const SDL_Rect& destination, bool slice, bool opaque,
-                       const TexelRuns* runs) {
+                       const SDL_Rect& destination, bool slice, bool opaque) {
     if (destination.w <= 0 || destination.h <= 0) {
         return;
     }
@@ -565,14 +505,6 @@ void SdlRenderer::Copy(SDL_Texture* texture, PixelTint tint, const SDL_Rect& sou
                                                    static_cast<std::ptrdiff_t>(sourceRow) * pitch) +
             (sameWidth ? source.x + clipped.x - destination.x : source.x);
         std::uint32_t* to = TargetRow(row) + clipped.x;
-        if (runs != nullptr && !stretched && !slice) {
-            CopyRuns(runs->Row(sourceRow),
-                     reinterpret_cast<const std::uint32_t*>(
-                         static_cast<const std::uint8_t*>(pixels) +
-                         static_cast<std::ptrdiff_t>(sourceRow) * pitch),
-                     source.x + clipped.x - destination.x, to, clipped.w, tint, opaque);
-            continue;
-        }
         if (slice && tint.IsNone()) {
             // A slice stands for part of a shape copied at its own size.
             if (sameWidth) {
@@ -707,7 +639,7 @@ void SdlRenderer::DrawTexture(TextureId texture, const Quad& destination, Color 
     if (found == _textures.end() || tint.a <= 0.0f) {
         return;
     }
-    Texture& entry = found->second;
+    const Texture& entry = found->second;
     const Rect source = sourcePixels ? *sourcePixels
                                      : Rect{0, 0, static_cast<float>(entry.width),
                                             static_cast<float>(entry.height)};
@@ -724,7 +656,7 @@ void SdlRenderer::DrawTexture(TextureId texture, const Quad& destination, Color 
                              static_cast<int>(target.w), static_cast<int>(target.h)};
         if (_target != nullptr && whole.w == from.w && whole.h == from.h && from.x >= 0 &&
             from.y >= 0 && from.x + from.w <= entry.width && from.y + from.h <= entry.height) {
-            CopyPicture(entry, ToTint(tint), from, whole);
+            Copy(entry.texture, ToTint(tint), from, whole, false, entry.opaque);
             return;
         }
         // A whole picture made for this size can come out a pixel off it where the target's
@@ -739,7 +671,7 @@ void SdlRenderer::DrawTexture(TextureId texture, const Quad& destination, Color 
                                    static_cast<int>(std::lround(
                                        target.y + (target.h - static_cast<float>(from.h)) * 0.5f)),
                                    from.w, from.h};
-            CopyPicture(entry, ToTint(tint), from, centred);
+            Copy(entry.texture, ToTint(tint), from, centred, false, entry.opaque);
             return;
         }
         SetTextureTint(entry.texture, tint);
@@ -755,7 +687,7 @@ void SdlRenderer::DrawTexturedQuads(TextureId texture, std::span<const TexturedQ
     if (found == _textures.end() || quads.empty()) {
         return;
     }
-    Texture& entry = found->second;
+    const Texture& entry = found->second;
     void* pixels = nullptr;
     int pitch = 0;
     if (_target != nullptr && SDL_LockTexture(entry.texture, nullptr, &pixels, &pitch) == 0) {
@@ -769,14 +701,9 @@ void SdlRenderer::DrawTexturedQuads(TextureId texture, std::span<const TexturedQ
                                 static_cast<int>(quad.sourcePixels.width),
                                 static_cast<int>(quad.sourcePixels.height)};
             if (quad.destination.IsAxisAligned()) {
-                const SDL_Rect target =
-                    WholePixels(_viewport.CanvasToPixel(quad.destination.topLeft),
-                                _viewport.CanvasToPixel(quad.destination.bottomRight));
-                if (target.w == from.w && target.h == from.h) {
-                    CopyPicture(entry, ToTint(quad.color), from, target);
-                } else {
-                    Copy(entry.texture, ToTint(quad.color), from, target);
-                }
+                Copy(entry.texture, ToTint(quad.color), from,
+                     WholePixels(_viewport.CanvasToPixel(quad.destination.topLeft),
+                                 _viewport.CanvasToPixel(quad.destination.bottomRight)));
                 continue;
             }
             SDL_Rect inside;
@@ -850,9 +777,8 @@ TextureId SdlRenderer::CreateTexture(int width, int height, const std::uint8_t* 
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     const TextureId id{_nextTexture++};
-    _textures[id.value] = {texture, width,
-                           height,  rgbaPixels != nullptr && AllOpaque(rgbaPixels, width * height),
-                           nullptr, 0};
+    _textures[id.value] = {texture, width, height,
+                           rgbaPixels != nullptr && AllOpaque(rgbaPixels, width * height)};
     return id;
 }
 
@@ -865,8 +791,6 @@ bool SdlRenderer::UpdateTexture(TextureId texture, int x, int y, int width, int 
     }
     const SDL_Rect area{x, y, width, height};
     found->second.opaque = found->second.opaque && AllOpaque(rgbaPixels, width * height);
-    found->second.runs.reset();
-    found->second.ownSizeCopies = 0;
     return SDL_UpdateTexture(found->second.texture, &area, rgbaPixels, width * 4) == 0;
 }
 

@@ -5,13 +5,11 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/backends/sdl/pixel_blender.h"
 #include "engine/backends/sdl/quad_rasterizer.h"
-#include "engine/backends/sdl/texel_runs.h"
 #include "engine/render/canvas_viewport.h"
 #include "engine/render/clip_stack.h"
 #include "engine/render/renderer.h"
@@ -62,10 +60,6 @@ private:
         int width = 0;
         int height = 0;
         bool opaque = false;  // every pixel's alpha is 255, so copies replace the target
-        // A large picture copied at its own size again and again has its runs worked out
-        // (see TexelRuns) on the second copy; null before, or when they would not help.
-        std::unique_ptr<TexelRuns> runs;
-        int ownSizeCopies = 0;
     };
 
     SDL_Vertex Vertex(Vec2 canvas, Color color, float u, float v) const;
@@ -92,15 +86,7 @@ private:
     // A copy of texture pixels multiplied by the tint, clipped, blended. `opaque`: the
     // texture's pixels are all opaque.
     void Copy(SDL_Texture* texture, PixelTint tint, const SDL_Rect& source,
-              const SDL_Rect& destination, bool slice = false, bool opaque = false,
-              const TexelRuns* runs = nullptr);
-    // A picture copied at its own size: with its runs once it is known to come back.
-    void CopyPicture(Texture& entry, PixelTint tint, const SDL_Rect& source,
-                     const SDL_Rect& destination);
-    // One row of an own-size copy through the picture's runs.
-    static void CopyRuns(std::span<const TexelRuns::Run> runs, const std::uint32_t* sourceRow,
-                         int sourceLeft, std::uint32_t* target, int count, PixelTint tint,
-                         bool opaque);
+              const SDL_Rect& destination, bool slice = false, bool opaque = false);
     SDL_Texture* NewTexture(int width, int height);
     // A turned or sheared quad of texels drawn straight into the software target.
     void DrawTurned(const Quad& destination, const TexelRect& source, Color tint);
