@@ -126,9 +126,12 @@ void SdlRenderer::BeginFrame(Color clearColor) {
     if (_target != nullptr) {
         // SDL clears with streaming stores that leave nothing in the cache, and the frame is
         // drawn over these pixels straight away.
-        std::fill_n(static_cast<std::uint32_t*>(_target->pixels),
-                    static_cast<std::size_t>(_target->pitch / 4) * _target->h,
-                    0xff000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b);
+        _clearPixel = 0xff000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+        _clearedRows = 0;
+        _clearPending = true;
+        if (letterboxed) {
+            FinishClear();  // the canvas' own background goes over it below
+        }
     } else {
         SDL_RenderClear(_renderer);
     }
@@ -141,7 +144,21 @@ void SdlRenderer::BeginFrame(Color clearColor) {
     ApplyClip();
 }
 
+void SdlRenderer::FinishClear() {
+    if (!_clearPending) {
+        return;
+    }
+    _clearPending = false;
+    if (_clearedRows < _target->h) {
+        std::fill_n(TargetRow(_clearedRows),
+                    static_cast<std::size_t>(_target->pitch / 4) *
+                        static_cast<std::size_t>(_target->h - _clearedRows),
+                    _clearPixel);
+    }
+}
+
 void SdlRenderer::EndFrame() {
+    FinishClear();
     if (_clips.Depth() != 0) {
         Platform::Log::Error(
             "A frame ended with clips still pushed; pair every PushClip with PopClip.");
@@ -198,9 +215,22 @@ void SdlRenderer::FillRect(const Rect& rect, Color color) {
     if (_target != nullptr) {
         // The rectangle SDL's software renderer fills for these floats: cut to whole pixels,
         // at least one wide and high.
-        FillAround({static_cast<int>(r.x), static_cast<int>(r.y),
-                    std::max(static_cast<int>(r.w), 1), std::max(static_cast<int>(r.h), 1)},
-                   color, nullptr, nullptr);
+        const SDL_Rect area{static_cast<int>(r.x), static_cast<int>(r.y),
+                            std::max(static_cast<int>(r.w), 1), std::max(static_cast<int>(r.h), 1)};
+        SDL_Rect covered;
+        const bool coversClearedEdge =
+            _clearPending && ToSdl(color).a == 255 && _pixelClip.x == 0 &&
+            _pixelClip.w == _target->w && SDL_IntersectRect(&area, &_pixelClip, &covered) &&
+            covered.x == 0 && covered.w == _target->w && covered.y <= _clearedRows &&
+            covered.y + covered.h > _clearedRows;
+        if (coversClearedEdge) {
+            // Opaque across the whole width, right below what is cleared: those rows are
+            // this fill's, and need no clear before it.
+            _clearedRows = covered.y + covered.h;
+        } else {
+            FinishClear();
+        }
+        FillAround(area, color, nullptr, nullptr);
         return;
     }
     SetDrawColor(_renderer, color);
@@ -208,6 +238,9 @@ void SdlRenderer::FillRect(const Rect& rect, Color color) {
 }
 
 void SdlRenderer::FillRoundedRect(const Rect& rect, float cornerRadius, Color color) {
+    if (_target != nullptr) {
+        FinishClear();
+    }
     if (color.a <= 0.0f) {
         return;
     }
@@ -218,6 +251,9 @@ void SdlRenderer::FillRoundedRect(const Rect& rect, float cornerRadius, Color co
 
 void SdlRenderer::FillSoftRoundedRect(const Rect& rect, float cornerRadius, float blur, Color color,
                                       const OpaqueCover* cover) {
+    if (_target != nullptr) {
+        FinishClear();
+    }
     if (color.a <= 0.0f) {
         return;
     }
@@ -612,6 +648,9 @@ void SdlRenderer::DrawRoundedPixels(int x, int y, int width, int height, int rad
 }
 
 void SdlRenderer::FillQuad(const Quad& quad, Color color) {
+    if (_target != nullptr) {
+        FinishClear();
+    }
     if (color.a <= 0.0f) {
         return;
     }
@@ -635,6 +674,9 @@ void SdlRenderer::FillQuad(const Quad& quad, Color color) {
 
 void SdlRenderer::DrawTexture(TextureId texture, const Quad& destination, Color tint,
                               const Rect* sourcePixels) {
+    if (_target != nullptr) {
+        FinishClear();
+    }
     const auto found = _textures.find(texture.value);
     if (found == _textures.end() || tint.a <= 0.0f) {
         return;
@@ -683,6 +725,9 @@ void SdlRenderer::DrawTexture(TextureId texture, const Quad& destination, Color 
 }
 
 void SdlRenderer::DrawTexturedQuads(TextureId texture, std::span<const TexturedQuad> quads) {
+    if (_target != nullptr) {
+        FinishClear();
+    }
     const auto found = _textures.find(texture.value);
     if (found == _textures.end() || quads.empty()) {
         return;

@@ -93,12 +93,21 @@ private:
     // The surface's pixels and the current clip, for the rasterizer.
     PixelSurface TargetSurface() const;
     std::uint32_t* TargetRow(int y) const;
+    // Clears the rows of the software target that no opaque full-width fill has covered yet
+    // this frame; every drawing call but such a fill does this first.
+    void FinishClear();
     // The cached mask texture for a corner and its size (CornerMask::Size), or null.
     SDL_Texture* CornerTexture(int radius, float feather, int& size);
 
     SDL_Renderer* _renderer;
     SDL_Surface* _target = nullptr;   // not owned; the software renderer's surface, when known
     SDL_Rect _pixelClip{0, 0, 0, 0};  // the clip in the target's pixels
+    // The frame's clear of the software target is put off: the screens' skies start every
+    // frame with opaque bands across the whole width, top down, and the rows they cover need
+    // no clearing first.
+    bool _clearPending = false;
+    int _clearedRows = 0;  // rows from the top already cleared or covered
+    std::uint32_t _clearPixel = 0;
     bool _software = false;  // SDL's software renderer, which favours copies over triangles
     CanvasViewport _viewport;
     ClipStack _clips;  // canvas units
