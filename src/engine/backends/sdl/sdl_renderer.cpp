@@ -502,6 +502,28 @@ PixelSurface SdlRenderer::TargetSurface() const {
             _pixelClip.y + _pixelClip.h};
 }
 
+bool SdlRenderer::Stretch(SDL_Texture* texture, PixelTint tint, const SDL_Rect& source,
+                          const SDL_Rect& destination) {
+    int width = 0;
+    int height = 0;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0 ||
+        SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        return false;
+    }
+    SDL_UnlockTexture(texture);  // the software renderer's pixels stay where they are
+    const SDL_Rect whole{0, 0, width, height};
+    SDL_Rect inside;
+    if (SDL_IntersectRect(&source, &whole, &inside) == SDL_TRUE) {
+        _stretcher.Draw({static_cast<const std::uint32_t*>(pixels), pitch / 4, inside.x, inside.y,
+                         inside.w, inside.h},
+                        {destination.x, destination.y, destination.w, destination.h}, tint,
+                        TargetSurface());
+    }
+    return true;
+}
+
 void SdlRenderer::DrawTurned(const Quad& destination, const TexelRect& source, Color tint) {
     const Vec2 corners[4] = {_viewport.CanvasToPixel(destination.bottomLeft),
                              _viewport.CanvasToPixel(destination.topLeft),
@@ -521,8 +543,12 @@ void SdlRenderer::Copy(SDL_Texture* texture, PixelTint tint, const SDL_Rect& sou
     const bool sameHeight = source.h == destination.h;
     void* pixels = nullptr;
     int pitch = 0;
-    if (_target == nullptr || source.w <= 0 || source.h <= 0 || (!sameWidth && source.w != 1) ||
-        (!sameHeight && source.h != 1) || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+    const bool scaled = (!sameWidth && source.w != 1) || (!sameHeight && source.h != 1);
+    if (_target != nullptr && scaled && Stretch(texture, tint, source, destination)) {
+        return;
+    }
+    if (_target == nullptr || source.w <= 0 || source.h <= 0 || scaled ||
+        SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
         SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(texture, tint.a);
         SDL_RenderCopy(_renderer, texture, &source, &destination);
@@ -714,6 +740,9 @@ void SdlRenderer::DrawTexture(TextureId texture, const Quad& destination, Color 
                                        target.y + (target.h - static_cast<float>(from.h)) * 0.5f)),
                                    from.w, from.h};
             Copy(entry.texture, ToTint(tint), from, centred, false, entry.opaque);
+            return;
+        }
+        if (_target != nullptr && Stretch(entry.texture, ToTint(tint), from, whole)) {
             return;
         }
         SetTextureTint(entry.texture, tint);

@@ -10,6 +10,7 @@
 
 #include "engine/backends/sdl/pixel_blender.h"
 #include "engine/backends/sdl/quad_rasterizer.h"
+#include "engine/backends/sdl/stretch_blitter.h"
 #include "engine/render/canvas_viewport.h"
 #include "engine/render/clip_stack.h"
 #include "engine/render/renderer.h"
@@ -92,6 +93,10 @@ private:
     void DrawTurned(const Quad& destination, const TexelRect& source, Color tint);
     // The surface's pixels and the current clip, for the rasterizer.
     PixelSurface TargetSurface() const;
+    // A scaled copy into the software target, filtered linearly; false when the texture's
+    // pixels cannot be read, for SDL to do it.
+    bool Stretch(SDL_Texture* texture, PixelTint tint, const SDL_Rect& source,
+                 const SDL_Rect& destination);
     std::uint32_t* TargetRow(int y) const;
     // Clears the rows of the software target that no opaque full-width fill has covered yet
     // this frame; every drawing call but such a fill does this first.
@@ -143,6 +148,7 @@ private:
     std::size_t _cornerBytes = 0;
     std::uint64_t _cornerUses = 0;
     QuadRasterizer _rasterizer;
+    StretchBlitter _stretcher;
     std::vector<SDL_Rect> _pieces;      // scratch of SubtractHoles
     std::vector<SDL_Vertex> _vertices;  // scratch, reused between batches
     std::vector<int> _indices;
