@@ -13,13 +13,15 @@ namespace Engine {
 namespace {
 
 // SDL's software renderer and the blender, side by side on the same random pixels: every
-// rule must give exactly SDL's bytes, or screenshots would change with the speed-up.
-class PixelBlenderTest : public ::testing::Test {
+// rule must give exactly SDL's bytes, or screenshots would change with the speed-up. Each test
+// runs with the eight-pixel code and without it (what processors without AVX2 run).
+class PixelBlenderTest : public ::testing::TestWithParam<bool> {
 protected:
     static constexpr int Width = 67;  // not a multiple of four: the tail is done one by one
     static constexpr int Height = 9;
 
     void SetUp() override {
+        PixelBlender::AllowEightAtATime(GetParam());
         _surface = SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, SDL_PIXELFORMAT_ARGB8888);
         _renderer = SDL_CreateSoftwareRenderer(_surface);
         ASSERT_NE(_renderer, nullptr) << SDL_GetError();
@@ -42,6 +44,7 @@ protected:
         SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_BLEND);
     }
     void TearDown() override {
+        PixelBlender::AllowEightAtATime(true);
         SDL_DestroyTexture(_texture);
         SDL_DestroyRenderer(_renderer);
         SDL_FreeSurface(_surface);
@@ -61,7 +64,7 @@ protected:
 const PixelTint Tints[] = {{255, 255, 255, 255}, {200, 100, 37, 41}, {255, 255, 255, 90},
                            {61, 48, 40, 255},    {0, 0, 0, 0},       {255, 0, 128, 254}};
 
-TEST_F(PixelBlenderTest, CopiesAtTheirOwnSizeMatchSdl) {
+TEST_P(PixelBlenderTest, CopiesAtTheirOwnSizeMatchSdl) {
     for (const PixelTint tint : Tints) {
         // Without modulation SDL picks its blitter by processor: the vectorized one (SSE4.1
         // or AVX2), whose rounding the blender follows, or an older one on processors without.
@@ -88,7 +91,7 @@ TEST_F(PixelBlenderTest, CopiesAtTheirOwnSizeMatchSdl) {
     }
 }
 
-TEST_F(PixelBlenderTest, OpaqueCopiesAreTheUnmodulatedRule) {
+TEST_P(PixelBlenderTest, OpaqueCopiesAreTheUnmodulatedRule) {
     std::vector<std::uint32_t> opaque = _texels;
     for (std::uint32_t& texel : opaque) {
         texel |= 0xff000000u;
@@ -105,7 +108,7 @@ TEST_F(PixelBlenderTest, OpaqueCopiesAreTheUnmodulatedRule) {
     EXPECT_EQ(Target(), expected);
 }
 
-TEST_F(PixelBlenderTest, StretchesOfOneTexelColumnMatchSdl) {
+TEST_P(PixelBlenderTest, StretchesOfOneTexelColumnMatchSdl) {
     for (const PixelTint tint : Tints) {
         ResetTarget();
         SDL_SetTextureColorMod(_texture, tint.r, tint.g, tint.b);
@@ -130,7 +133,7 @@ TEST_F(PixelBlenderTest, StretchesOfOneTexelColumnMatchSdl) {
     }
 }
 
-TEST_F(PixelBlenderTest, BlendedFillsMatchSdl) {
+TEST_P(PixelBlenderTest, BlendedFillsMatchSdl) {
     for (const PixelTint colour : Tints) {
         ResetTarget();
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
@@ -147,7 +150,7 @@ TEST_F(PixelBlenderTest, BlendedFillsMatchSdl) {
 
 // Rows are blended eight, four and one pixel at a time depending on their length and the
 // processor; every split must give what one pixel at a time gives.
-TEST_F(PixelBlenderTest, EveryRowLengthBlendsAsPixelByPixel) {
+TEST_P(PixelBlenderTest, EveryRowLengthBlendsAsPixelByPixel) {
     const PixelTint tint{200, 100, 37, 141};
     using Rule = void (*)(const std::uint32_t*, std::uint32_t*, int, PixelTint);
     const std::pair<const char*, Rule> rules[] = {
@@ -182,6 +185,11 @@ TEST_F(PixelBlenderTest, EveryRowLengthBlendsAsPixelByPixel) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EightAtATime, PixelBlenderTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Allowed" : "Not";
+                         });
 
 }  // namespace
 }  // namespace Engine

@@ -97,12 +97,14 @@ __m128i BlendLanes(__m128i source, __m128i target) {
 
 #if BLEND_EIGHT_AT_A_TIME
 
+bool eightAtATimeAllowed = true;
+
 bool HasAvx2() {
     static const bool has = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") != 0;
     }();
-    return has;
+    return has && eightAtATimeAllowed;
 }
 
 // The same lane formulas as the four-pixel versions above, over eight pixels: the unpacking
@@ -150,7 +152,7 @@ AVX2_FUNCTION inline __m256i MixLanesx8(__m256i s, __m256i d) {
                            _mm256_and_si256(alphaLane, alpha));
 }
 
-// Each returns how many leading pixels it did, a multiple of eight.
+// Each does the whole row.
 AVX2_FUNCTION int BlendModulatedx8(const std::uint32_t* source, std::uint32_t* target, int count,
                                    PixelTint tint) {
     const __m256i zero = _mm256_setzero_si256();
@@ -173,7 +175,17 @@ AVX2_FUNCTION int BlendModulatedx8(const std::uint32_t* source, std::uint32_t* t
         const __m256i high = BlendLanesx8(sHigh, _mm256_unpackhi_epi8(d, zero));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i), _mm256_packus_epi16(low, high));
     }
-    return i;
+    if (i < count) {
+        // The last few pixels take the same eight-pixel step, on copies.
+        std::uint32_t from[8] = {};
+        std::uint32_t to[8] = {};
+        const int rest = count - i;
+        std::copy_n(source + i, rest, from);
+        std::copy_n(target + i, rest, to);
+        BlendModulatedx8(from, to, 8, tint);
+        std::copy_n(to, rest, target + i);
+    }
+    return count;
 }
 
 AVX2_FUNCTION int BlendUnmodulatedx8(const std::uint32_t* source, std::uint32_t* target,
@@ -207,7 +219,17 @@ AVX2_FUNCTION int BlendUnmodulatedx8(const std::uint32_t* source, std::uint32_t*
             _mm256_or_si256(_mm256_andnot_si256(isClear, result), _mm256_and_si256(isClear, d));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i), result);
     }
-    return i;
+    if (i < count) {
+        // The last few pixels take the same eight-pixel step, on copies.
+        std::uint32_t from[8] = {};
+        std::uint32_t to[8] = {};
+        const int rest = count - i;
+        std::copy_n(source + i, rest, from);
+        std::copy_n(target + i, rest, to);
+        BlendUnmodulatedx8(from, to, 8);
+        std::copy_n(to, rest, target + i);
+    }
+    return count;
 }
 
 AVX2_FUNCTION int BlendFillx8(PixelTint colour, std::uint32_t* target, int count) {
@@ -227,12 +249,28 @@ AVX2_FUNCTION int BlendFillx8(PixelTint colour, std::uint32_t* target, int count
             premultiplied, Div255x8(_mm256_mullo_epi16(inverse, _mm256_unpackhi_epi8(d, zero))));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i), _mm256_packus_epi16(low, high));
     }
-    return i;
+    if (i < count) {
+        // The last few pixels take the same eight-pixel step, on a copy.
+        std::uint32_t to[8] = {};
+        const int rest = count - i;
+        std::copy_n(target + i, rest, to);
+        BlendFillx8(colour, to, 8);
+        std::copy_n(to, rest, target + i);
+    }
+    return count;
 }
 
 #endif
 
 }  // namespace
+
+void PixelBlender::AllowEightAtATime(bool allowed) {
+#if BLEND_EIGHT_AT_A_TIME
+    eightAtATimeAllowed = allowed;
+#else
+    static_cast<void>(allowed);
+#endif
+}
 
 void PixelBlender::BlendModulated(const std::uint32_t* source, std::uint32_t* target, int count,
                                   PixelTint tint) {

@@ -61,11 +61,8 @@ void QuadRasterizer::DrawTriangle(const Vec2 (&points)[3], const Vec2 (&texels)[
     const float maxY = std::max({points[0].y, points[1].y, points[2].y});
     const int firstRow = FirstCentreFrom(minY, target.clipTop, target.clipBottom);
     const int endRow = FirstCentreFrom(maxY, target.clipTop, target.clipBottom);
-    // Texels are taken within the rectangle; the cast truncates, which is the floor there.
-    const float lastColumn = static_cast<float>(source.x + source.width - 1);
-    const float lastRow = static_cast<float>(source.y + source.height - 1);
-    const float firstColumn = static_cast<float>(source.x);
-    const float firstTexelRow = static_cast<float>(source.y);
+    const int lastColumn = source.x + source.width - 1;
+    const int lastRow = source.y + source.height - 1;
 
     for (int row = firstRow; row < endRow; ++row) {
         const float y = static_cast<float>(row) + 0.5f;
@@ -104,15 +101,24 @@ void QuadRasterizer::DrawTriangle(const Vec2 (&points)[3], const Vec2 (&texels)[
         _row.resize(static_cast<std::size_t>(count));
         const float cx = static_cast<float>(first) + 0.5f - points[0].x;
         const float cy = y - points[0].y;
-        float u = texels[0].x + ux * cx + uy * cy;
-        float v = texels[0].y + vx * cx + vy * cy;
+        // Texel positions step along the row in 16.16 fixed point, kept inside the rectangle
+        // (the quad's own texels, a hair over at its edges).
+        const auto fixed = [](float value) {
+            return static_cast<std::int64_t>(std::llround(value * 65536.0f));
+        };
+        std::int64_t u = fixed(texels[0].x + ux * cx + uy * cy);
+        std::int64_t v = fixed(texels[0].y + vx * cx + vy * cy);
+        const std::int64_t du = fixed(ux);
+        const std::int64_t dv = fixed(vx);
         for (int i = 0; i < count; ++i) {
-            const int column = static_cast<int>(std::clamp(u, firstColumn, lastColumn));
-            const int texelRow = static_cast<int>(std::clamp(v, firstTexelRow, lastRow));
+            const int column =
+                static_cast<int>(std::clamp<std::int64_t>(u >> 16, source.x, lastColumn));
+            const int texelRow =
+                static_cast<int>(std::clamp<std::int64_t>(v >> 16, source.y, lastRow));
             _row[static_cast<std::size_t>(i)] =
                 source.texels[static_cast<std::ptrdiff_t>(texelRow) * source.pitch + column];
-            u += ux;
-            v += vx;
+            u += du;
+            v += dv;
         }
         PixelBlender::BlendModulated(
             _row.data(), target.pixels + static_cast<std::ptrdiff_t>(row) * target.pitch + first,
