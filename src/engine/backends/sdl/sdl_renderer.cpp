@@ -126,8 +126,9 @@ void SdlRenderer::BeginFrame(Color clearColor) {
     if (_target != nullptr) {
         // SDL clears with streaming stores that leave nothing in the cache, and the frame is
         // drawn over these pixels straight away.
-        _clearPixel = 0xff000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
-        _clearedRows = 0;
+        _rowFills.assign(static_cast<std::size_t>(_target->h), 0xff000000u |
+                                                                   (std::uint32_t{c.r} << 16) |
+                                                                   (std::uint32_t{c.g} << 8) | c.b);
         _clearPending = true;
         if (letterboxed) {
             FinishClear();  // the canvas' own background goes over it below
@@ -149,11 +150,16 @@ void SdlRenderer::FinishClear() {
         return;
     }
     _clearPending = false;
-    if (_clearedRows < _target->h) {
-        std::fill_n(TargetRow(_clearedRows),
-                    static_cast<std::size_t>(_target->pitch / 4) *
-                        static_cast<std::size_t>(_target->h - _clearedRows),
-                    _clearPixel);
+    for (int y = 0; y < _target->h; ++y) {
+        FillRowIfPending(y);
+    }
+}
+
+void SdlRenderer::FillRowIfPending(int y) {
+    std::uint32_t& fill = _rowFills[static_cast<std::size_t>(y)];
+    if (fill != 0) {
+        std::fill_n(TargetRow(y), _target->w, fill);
+        fill = 0;
     }
 }
 
@@ -218,18 +224,24 @@ void SdlRenderer::FillRect(const Rect& rect, Color color) {
         const SDL_Rect area{static_cast<int>(r.x), static_cast<int>(r.y),
                             std::max(static_cast<int>(r.w), 1), std::max(static_cast<int>(r.h), 1)};
         SDL_Rect covered;
-        const bool coversClearedEdge =
-            _clearPending && ToSdl(color).a == 255 && _pixelClip.x == 0 &&
-            _pixelClip.w == _target->w && SDL_IntersectRect(&area, &_pixelClip, &covered) &&
-            covered.x == 0 && covered.w == _target->w && covered.y <= _clearedRows &&
-            covered.y + covered.h > _clearedRows;
-        if (coversClearedEdge) {
-            // Opaque across the whole width, right below what is cleared: those rows are
-            // this fill's, and need no clear before it.
-            _clearedRows = covered.y + covered.h;
-        } else {
-            FinishClear();
+        const SDL_Color c = ToSdl(color);
+        if (_clearPending && c.a == 255 && SDL_IntersectRect(&area, &_pixelClip, &covered) &&
+            covered.x == 0 && covered.w == _target->w) {
+            // Opaque across the whole width: the rows are this colour, whatever was pending
+            // for them; rows already written take it now.
+            const std::uint32_t pixel =
+                0xff000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+            for (int y = covered.y; y < covered.y + covered.h; ++y) {
+                std::uint32_t& fill = _rowFills[static_cast<std::size_t>(y)];
+                if (fill != 0) {
+                    fill = pixel;
+                } else {
+                    std::fill_n(TargetRow(y), _target->w, pixel);
+                }
+            }
+            return;
         }
+        FinishClear();
         FillAround(area, color, nullptr, nullptr);
         return;
     }
@@ -504,6 +516,7 @@ PixelSurface SdlRenderer::TargetSurface() const {
 
 bool SdlRenderer::Stretch(SDL_Texture* texture, PixelTint tint, const SDL_Rect& source,
                           const SDL_Rect& destination) {
+    FinishClear();
     int width = 0;
     int height = 0;
     void* pixels = nullptr;
@@ -525,6 +538,7 @@ bool SdlRenderer::Stretch(SDL_Texture* texture, PixelTint tint, const SDL_Rect& 
 }
 
 void SdlRenderer::DrawTurned(const Quad& destination, const TexelRect& source, Color tint) {
+    FinishClear();
     const Vec2 corners[4] = {_viewport.CanvasToPixel(destination.bottomLeft),
                              _viewport.CanvasToPixel(destination.topLeft),
                              _viewport.CanvasToPixel(destination.topRight),
@@ -549,6 +563,9 @@ void SdlRenderer::Copy(SDL_Texture* texture, PixelTint tint, const SDL_Rect& sou
     }
     if (_target == nullptr || source.w <= 0 || source.h <= 0 || scaled ||
         SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        if (_target != nullptr) {
+            FinishClear();
+        }
         SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(texture, tint.a);
         SDL_RenderCopy(_renderer, texture, &source, &destination);
@@ -566,6 +583,9 @@ void SdlRenderer::Copy(SDL_Texture* texture, PixelTint tint, const SDL_Rect& sou
             reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
                                                    static_cast<std::ptrdiff_t>(sourceRow) * pitch) +
             (sameWidth ? source.x + clipped.x - destination.x : source.x);
+        if (_clearPending) {
+            FillRowIfPending(row);
+        }
         std::uint32_t* to = TargetRow(row) + clipped.x;
         if (slice && tint.IsNone()) {
             // A slice stands for part of a shape copied at its own size.
@@ -700,9 +720,6 @@ void SdlRenderer::FillQuad(const Quad& quad, Color color) {
 
 void SdlRenderer::DrawTexture(TextureId texture, const Quad& destination, Color tint,
                               const Rect* sourcePixels) {
-    if (_target != nullptr) {
-        FinishClear();
-    }
     const auto found = _textures.find(texture.value);
     if (found == _textures.end() || tint.a <= 0.0f) {
         return;
@@ -745,6 +762,9 @@ void SdlRenderer::DrawTexture(TextureId texture, const Quad& destination, Color 
         if (_target != nullptr && Stretch(entry.texture, ToTint(tint), from, whole)) {
             return;
         }
+        if (_target != nullptr) {
+            FinishClear();
+        }
         SetTextureTint(entry.texture, tint);
         SDL_RenderCopyF(_renderer, entry.texture, &from, &target);
         return;
@@ -754,9 +774,6 @@ void SdlRenderer::DrawTexture(TextureId texture, const Quad& destination, Color 
 }
 
 void SdlRenderer::DrawTexturedQuads(TextureId texture, std::span<const TexturedQuad> quads) {
-    if (_target != nullptr) {
-        FinishClear();
-    }
     const auto found = _textures.find(texture.value);
     if (found == _textures.end() || quads.empty()) {
         return;
@@ -828,6 +845,9 @@ void SdlRenderer::DrawTexturedQuads(TextureId texture, std::span<const TexturedQ
         for (const int index : QuadIndices) {
             _indices.push_back(base + index);
         }
+    }
+    if (_target != nullptr) {
+        FinishClear();
     }
     SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(entry.texture, 255);

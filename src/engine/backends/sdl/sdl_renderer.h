@@ -98,21 +98,24 @@ private:
     bool Stretch(SDL_Texture* texture, PixelTint tint, const SDL_Rect& source,
                  const SDL_Rect& destination);
     std::uint32_t* TargetRow(int y) const;
-    // Clears the rows of the software target that no opaque full-width fill has covered yet
-    // this frame; every drawing call but such a fill does this first.
+    // Writes the rows of the software target still waiting for their clear or their
+    // full-width fill; drawing calls do this first, except copies at their own size, which
+    // write each row's fill just before the row itself (RowFillsFor).
     void FinishClear();
+    // The pending fill of one row written, so that a copy can draw on it.
+    void FillRowIfPending(int y);
     // The cached mask texture for a corner and its size (CornerMask::Size), or null.
     SDL_Texture* CornerTexture(int radius, float feather, int& size);
 
     SDL_Renderer* _renderer;
     SDL_Surface* _target = nullptr;   // not owned; the software renderer's surface, when known
     SDL_Rect _pixelClip{0, 0, 0, 0};  // the clip in the target's pixels
-    // The frame's clear of the software target is put off: the screens' skies start every
-    // frame with opaque bands across the whole width, top down, and the rows they cover need
-    // no clearing first.
+    // The frame's clear of the software target, and opaque fills across its whole width (the
+    // screens' skies and backgrounds, a band of rows each), are put off: each row is written
+    // once, with the last such colour, right before something else draws on it. A row that
+    // is then blended over (light rays over the sky) is still in the cache.
     bool _clearPending = false;
-    int _clearedRows = 0;  // rows from the top already cleared or covered
-    std::uint32_t _clearPixel = 0;
+    std::vector<std::uint32_t> _rowFills;  // each row's pending colour; 0 once written
     bool _software = false;  // SDL's software renderer, which favours copies over triangles
     CanvasViewport _viewport;
     ClipStack _clips;  // canvas units
