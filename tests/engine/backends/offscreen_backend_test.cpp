@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/backends/sdl/pixel_blender.h"
 #include "support/temp_data_dir.h"
 
 namespace Engine {
@@ -222,6 +223,81 @@ TEST(OffscreenBackendTest, AShadowUnderItsOpaqueCardLooksTheSameWithItsMiddleLef
             EXPECT_EQ(differing, 0u) << width << "x" << height << ", frame " << round;
         }
     }
+}
+
+// Opaque fills across the whole width are written only when something draws on their rows.
+// Overlapping bands, a translucent band over them, a picture blended over some of their rows
+// and a clipped fill must still give the very frame that drawing each straight away gives,
+// which is computed here with the same blending rules, step by step.
+TEST(OffscreenBackendTest, FillsPutOffUntilDrawnOverGiveTheSameFrame) {
+    constexpr int width = 540;
+    constexpr int height = 960;  // half a canvas unit a pixel, y down
+    OffscreenBackend backend(width, height);
+    Renderer& renderer = backend.GetRenderer();
+    // The canvas rectangle of pixel rows [top, bottom) and columns [left, right).
+    const auto part = [](int top, int bottom, int left, int right) {
+        return Rect{static_cast<float>(left * 2), static_cast<float>((height - bottom) * 2),
+                    static_cast<float>((right - left) * 2), static_cast<float>((bottom - top) * 2)};
+    };
+    const auto rows = [&part](int top, int bottom) { return part(top, bottom, 0, width); };
+    const auto argb = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        return 0xff000000u | (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
+    };
+    constexpr int pictureWidth = 100;
+    constexpr int pictureHeight = 40;
+    std::vector<std::uint32_t> texels(pictureWidth * pictureHeight);
+    for (std::size_t i = 0; i < texels.size(); ++i) {
+        texels[i] = static_cast<std::uint32_t>(i * 2654435761u);  // every kind of alpha
+    }
+    const TextureId picture = renderer.CreateTexture(
+        pictureWidth, pictureHeight, reinterpret_cast<const std::uint8_t*>(texels.data()));
+
+    for (int frame = 0; frame < 2; ++frame) {
+        renderer.BeginFrame(Color::FromRgba8(10, 20, 30));
+        renderer.FillRect(rows(0, 300), Color::FromRgba8(200, 100, 50));
+        renderer.FillRect(rows(250, 500), Color::FromRgba8(40, 160, 90));
+        // The picture at its own size over rows 280 to 320, from column 60.
+        renderer.DrawTexture(picture, Quad::FromRect(part(280, 320, 60, 60 + pictureWidth)),
+                             {1, 1, 1, 1});
+        // Full width over rows the picture has already drawn on.
+        renderer.FillRect(rows(300, 310), Color::FromRgba8(250, 240, 10));
+        renderer.PushClip(rows(600, 800));
+        renderer.FillRect(rows(550, 900), Color::FromRgba8(5, 250, 5));
+        renderer.PopClip();
+        renderer.FillRect(rows(450, 700), {1.0f, 1.0f, 1.0f, 0.5f});
+        renderer.FillRect(rows(880, 960), Color::FromRgba8(90, 90, 200));
+        renderer.EndFrame();
+    }
+
+    std::vector<std::uint32_t> expected(width * height, argb(10, 20, 30));
+    const auto fill = [&](int top, int bottom, std::uint32_t pixel) {
+        std::fill(expected.begin() + top * width, expected.begin() + bottom * width, pixel);
+    };
+    fill(0, 300, argb(200, 100, 50));
+    fill(250, 500, argb(40, 160, 90));
+    for (int y = 0; y < pictureHeight; ++y) {
+        PixelBlender::BlendUnmodulated(texels.data() + y * pictureWidth,
+                                       expected.data() + (280 + y) * width + 60, pictureWidth);
+    }
+    fill(300, 310, argb(250, 240, 10));
+    fill(600, 800, argb(5, 250, 5));
+    PixelBlender::BlendFill({255, 255, 255, 128}, expected.data() + 450 * width, 250 * width);
+    fill(880, 960, argb(90, 90, 200));
+    int differing = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t e = expected[static_cast<std::size_t>(y * width + x)];
+            const Color want = Color::FromRgba8(static_cast<std::uint8_t>(e >> 16),
+                                                static_cast<std::uint8_t>(e >> 8),
+                                                static_cast<std::uint8_t>(e), 255);
+            const Color got = backend.PixelAt(x, y);
+            if (!(got.r == want.r && got.g == want.g && got.b == want.b)) {
+                ++differing;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    renderer.DestroyTexture(picture);
 }
 
 }  // namespace

@@ -227,18 +227,12 @@ void SdlRenderer::FillRect(const Rect& rect, Color color) {
         const SDL_Color c = ToSdl(color);
         if (_clearPending && c.a == 255 && SDL_IntersectRect(&area, &_pixelClip, &covered) &&
             covered.x == 0 && covered.w == _target->w) {
-            // Opaque across the whole width: the rows are this colour, whatever was pending
-            // for them; rows already written take it now.
+            // Opaque across the whole width: whatever the rows held or were waiting for, they
+            // are this colour now, written when something draws on them.
             const std::uint32_t pixel =
                 0xff000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
-            for (int y = covered.y; y < covered.y + covered.h; ++y) {
-                std::uint32_t& fill = _rowFills[static_cast<std::size_t>(y)];
-                if (fill != 0) {
-                    fill = pixel;
-                } else {
-                    std::fill_n(TargetRow(y), _target->w, pixel);
-                }
-            }
+            std::fill(_rowFills.begin() + covered.y, _rowFills.begin() + covered.y + covered.h,
+                      pixel);
             return;
         }
         FinishClear();
