@@ -152,9 +152,52 @@ AVX2_FUNCTION inline __m256i MixLanesx8(__m256i s, __m256i d) {
                            _mm256_and_si256(alphaLane, alpha));
 }
 
-// Each does the whole row.
-AVX2_FUNCTION int BlendModulatedx8(const std::uint32_t* source, std::uint32_t* target, int count,
-                                   PixelTint tint) {
+// The lanes of the first `count` (0 to 7) pixels: loads and stores of the last few pixels of a
+// row touch only those.
+AVX2_FUNCTION inline __m256i FirstLanes(int count) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+AVX2_FUNCTION inline __m256i ModulatedBlock(__m256i s, __m256i d, __m256i mod) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i sLow =
+        Div255x8(_mm256_mullo_epi16(SwizzledLanesx8(_mm256_unpacklo_epi8(s, zero)), mod));
+    const __m256i sHigh =
+        Div255x8(_mm256_mullo_epi16(SwizzledLanesx8(_mm256_unpackhi_epi8(s, zero)), mod));
+    return _mm256_packus_epi16(BlendLanesx8(sLow, _mm256_unpacklo_epi8(d, zero)),
+                               BlendLanesx8(sHigh, _mm256_unpackhi_epi8(d, zero)));
+}
+
+AVX2_FUNCTION inline __m256i UnmodulatedBlock(__m256i s, __m256i d) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const __m256i sourceAlpha = _mm256_and_si256(s, alphaMask);
+    const __m256i isClear = _mm256_cmpeq_epi32(sourceAlpha, zero);
+    const __m256i isOpaque = _mm256_cmpeq_epi32(sourceAlpha, alphaMask);
+    const __m256i sLow = SwizzledLanesx8(_mm256_unpacklo_epi8(s, zero));
+    const __m256i sHigh = SwizzledLanesx8(_mm256_unpackhi_epi8(s, zero));
+    const __m256i swizzled = _mm256_packus_epi16(sLow, sHigh);
+    const __m256i mixed = _mm256_packus_epi16(MixLanesx8(sLow, _mm256_unpacklo_epi8(d, zero)),
+                                              MixLanesx8(sHigh, _mm256_unpackhi_epi8(d, zero)));
+    // A transparent texel leaves the target alone and an opaque one replaces it.
+    const __m256i result =
+        _mm256_or_si256(_mm256_andnot_si256(isOpaque, mixed), _mm256_and_si256(isOpaque, swizzled));
+    return _mm256_or_si256(_mm256_andnot_si256(isClear, result), _mm256_and_si256(isClear, d));
+}
+
+AVX2_FUNCTION inline __m256i FillBlock(__m256i d, __m256i premultiplied, __m256i inverse) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i low = _mm256_add_epi16(
+        premultiplied, Div255x8(_mm256_mullo_epi16(inverse, _mm256_unpacklo_epi8(d, zero))));
+    const __m256i high = _mm256_add_epi16(
+        premultiplied, Div255x8(_mm256_mullo_epi16(inverse, _mm256_unpackhi_epi8(d, zero))));
+    return _mm256_packus_epi16(low, high);
+}
+
+// Each does the whole row: eight pixels at a time, then the last few through masked loads
+// and stores.
+AVX2_FUNCTION void BlendModulatedx8(const std::uint32_t* source, std::uint32_t* target, int count,
+                                    PixelTint tint) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i mod =
         _mm256_set_epi16(tint.a, tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b, tint.a,
@@ -163,77 +206,53 @@ AVX2_FUNCTION int BlendModulatedx8(const std::uint32_t* source, std::uint32_t* t
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+        // Eight transparent texels leave the target as it is (much of a glyph's box).
         if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask), zero)) == -1) {
             continue;
         }
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target + i));
-        const __m256i sLow =
-            Div255x8(_mm256_mullo_epi16(SwizzledLanesx8(_mm256_unpacklo_epi8(s, zero)), mod));
-        const __m256i sHigh =
-            Div255x8(_mm256_mullo_epi16(SwizzledLanesx8(_mm256_unpackhi_epi8(s, zero)), mod));
-        const __m256i low = BlendLanesx8(sLow, _mm256_unpacklo_epi8(d, zero));
-        const __m256i high = BlendLanesx8(sHigh, _mm256_unpackhi_epi8(d, zero));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i), _mm256_packus_epi16(low, high));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i), ModulatedBlock(s, d, mod));
     }
     if (i < count) {
-        // The last few pixels take the same eight-pixel step, on copies.
-        std::uint32_t from[8] = {};
-        std::uint32_t to[8] = {};
-        const int rest = count - i;
-        std::copy_n(source + i, rest, from);
-        std::copy_n(target + i, rest, to);
-        BlendModulatedx8(from, to, 8, tint);
-        std::copy_n(to, rest, target + i);
+        const __m256i lanes = FirstLanes(count - i);
+        const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(source + i), lanes);
+        const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(target + i), lanes);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(target + i), lanes,
+                               ModulatedBlock(s, d, mod));
     }
-    return count;
 }
 
-AVX2_FUNCTION int BlendUnmodulatedx8(const std::uint32_t* source, std::uint32_t* target,
-                                     int count) {
+AVX2_FUNCTION void BlendUnmodulatedx8(const std::uint32_t* source, std::uint32_t* target,
+                                      int count) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
         const __m256i sourceAlpha = _mm256_and_si256(s, alphaMask);
-        const __m256i isClear = _mm256_cmpeq_epi32(sourceAlpha, zero);
-        const int clear = _mm256_movemask_epi8(isClear);
-        if (clear == -1) {
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sourceAlpha, zero)) == -1) {
             continue;
         }
-        const __m256i sLow = SwizzledLanesx8(_mm256_unpacklo_epi8(s, zero));
-        const __m256i sHigh = SwizzledLanesx8(_mm256_unpackhi_epi8(s, zero));
-        const __m256i swizzled = _mm256_packus_epi16(sLow, sHigh);
-        const __m256i isOpaque = _mm256_cmpeq_epi32(sourceAlpha, alphaMask);
-        if (_mm256_movemask_epi8(isOpaque) == -1) {
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sourceAlpha, alphaMask)) == -1) {
             // Eight opaque texels replace the target, with nothing to mix.
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i), swizzled);
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(target + i),
+                _mm256_packus_epi16(SwizzledLanesx8(_mm256_unpacklo_epi8(s, zero)),
+                                    SwizzledLanesx8(_mm256_unpackhi_epi8(s, zero))));
             continue;
         }
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target + i));
-        const __m256i mixed = _mm256_packus_epi16(MixLanesx8(sLow, _mm256_unpacklo_epi8(d, zero)),
-                                                  MixLanesx8(sHigh, _mm256_unpackhi_epi8(d, zero)));
-        __m256i result = _mm256_or_si256(_mm256_andnot_si256(isOpaque, mixed),
-                                         _mm256_and_si256(isOpaque, swizzled));
-        result =
-            _mm256_or_si256(_mm256_andnot_si256(isClear, result), _mm256_and_si256(isClear, d));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i), result);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i), UnmodulatedBlock(s, d));
     }
     if (i < count) {
-        // The last few pixels take the same eight-pixel step, on copies.
-        std::uint32_t from[8] = {};
-        std::uint32_t to[8] = {};
-        const int rest = count - i;
-        std::copy_n(source + i, rest, from);
-        std::copy_n(target + i, rest, to);
-        BlendUnmodulatedx8(from, to, 8);
-        std::copy_n(to, rest, target + i);
+        const __m256i lanes = FirstLanes(count - i);
+        const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(source + i), lanes);
+        const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(target + i), lanes);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(target + i), lanes, UnmodulatedBlock(s, d));
     }
-    return count;
 }
 
-AVX2_FUNCTION int BlendFillx8(PixelTint colour, std::uint32_t* target, int count) {
-    const __m256i zero = _mm256_setzero_si256();
+AVX2_FUNCTION void BlendFillx8(PixelTint colour, std::uint32_t* target, int count) {
     const short r = static_cast<short>(Div255(unsigned{colour.r} * colour.a));
     const short g = static_cast<short>(Div255(unsigned{colour.g} * colour.a));
     const short b = static_cast<short>(Div255(unsigned{colour.b} * colour.a));
@@ -243,21 +262,15 @@ AVX2_FUNCTION int BlendFillx8(PixelTint colour, std::uint32_t* target, int count
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target + i));
-        const __m256i low = _mm256_add_epi16(
-            premultiplied, Div255x8(_mm256_mullo_epi16(inverse, _mm256_unpacklo_epi8(d, zero))));
-        const __m256i high = _mm256_add_epi16(
-            premultiplied, Div255x8(_mm256_mullo_epi16(inverse, _mm256_unpackhi_epi8(d, zero))));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i), _mm256_packus_epi16(low, high));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i),
+                            FillBlock(d, premultiplied, inverse));
     }
     if (i < count) {
-        // The last few pixels take the same eight-pixel step, on a copy.
-        std::uint32_t to[8] = {};
-        const int rest = count - i;
-        std::copy_n(target + i, rest, to);
-        BlendFillx8(colour, to, 8);
-        std::copy_n(to, rest, target + i);
+        const __m256i lanes = FirstLanes(count - i);
+        const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(target + i), lanes);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(target + i), lanes,
+                               FillBlock(d, premultiplied, inverse));
     }
-    return count;
 }
 
 #endif
@@ -277,7 +290,8 @@ void PixelBlender::BlendModulated(const std::uint32_t* source, std::uint32_t* ta
     int i = 0;
 #if BLEND_EIGHT_AT_A_TIME
     if (HasAvx2()) {
-        i = BlendModulatedx8(source, target, count, tint);
+        BlendModulatedx8(source, target, count, tint);
+        return;
     }
 #endif
 #if defined(__SSE2__)
@@ -310,7 +324,8 @@ void PixelBlender::BlendUnmodulated(const std::uint32_t* source, std::uint32_t* 
     int i = 0;
 #if BLEND_EIGHT_AT_A_TIME
     if (HasAvx2()) {
-        i = BlendUnmodulatedx8(source, target, count);
+        BlendUnmodulatedx8(source, target, count);
+        return;
     }
 #endif
 #if defined(__SSE2__)
@@ -400,7 +415,8 @@ void PixelBlender::BlendFill(PixelTint colour, std::uint32_t* target, int count)
     int i = 0;
 #if BLEND_EIGHT_AT_A_TIME
     if (HasAvx2()) {
-        i = BlendFillx8(colour, target, count);
+        BlendFillx8(colour, target, count);
+        return;
     }
 #endif
 #if defined(__SSE2__)
