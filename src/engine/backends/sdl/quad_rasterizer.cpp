@@ -110,13 +110,18 @@ void QuadRasterizer::DrawTriangle(const Vec2 (&points)[3], const Vec2 (&texels)[
         std::int64_t v = fixed(texels[0].y + vx * cx + vy * cy);
         const std::int64_t du = fixed(ux);
         const std::int64_t dv = fixed(vx);
+        // Local copies, which the compiler keeps in registers through the loop.
+        std::uint32_t* out = _row.data();
+        const std::uint32_t* picture = source.texels;
+        const std::int64_t pitch = source.pitch;
+        const std::int64_t firstX = source.x;
+        const std::int64_t firstY = source.y;
+        const std::int64_t lastX = lastColumn;
+        const std::int64_t lastY = lastRow;
         for (int i = 0; i < count; ++i) {
-            const int column =
-                static_cast<int>(std::clamp<std::int64_t>(u >> 16, source.x, lastColumn));
-            const int texelRow =
-                static_cast<int>(std::clamp<std::int64_t>(v >> 16, source.y, lastRow));
-            _row[static_cast<std::size_t>(i)] =
-                source.texels[static_cast<std::ptrdiff_t>(texelRow) * source.pitch + column];
+            const std::int64_t column = std::clamp<std::int64_t>(u >> 16, firstX, lastX);
+            const std::int64_t texelRow = std::clamp<std::int64_t>(v >> 16, firstY, lastY);
+            out[i] = picture[texelRow * pitch + column];
             u += du;
             v += dv;
         }
