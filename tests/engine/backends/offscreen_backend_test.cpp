@@ -300,5 +300,60 @@ TEST(OffscreenBackendTest, FillsPutOffUntilDrawnOverGiveTheSameFrame) {
     renderer.DestroyTexture(picture);
 }
 
+// Every kind of drawing over rows whose full-width fill is still put off: a shadow, rounded
+// shapes, turned and scaled pictures, a turned fill, clipped or not. The frame must be the one
+// drawn when the same bands come as two halves each, which are drawn straight away.
+TEST(OffscreenBackendTest, EveryDrawingOverPutOffRowsGivesTheFrameDrawnStraightAway) {
+    OffscreenBackend backend(540, 960);
+    Renderer& renderer = backend.GetRenderer();
+    std::vector<std::uint8_t> rgba(16 * 16 * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) {
+        rgba[i] = static_cast<std::uint8_t>(i * 37 + (i % 4 == 3 ? 128 : 0));
+    }
+    const TextureId picture = renderer.CreateTexture(16, 16, rgba.data());
+    const auto band = [&](float bottom, float height, Color color, bool halves) {
+        if (halves) {
+            renderer.FillRect({0, bottom, 540, height}, color);
+            renderer.FillRect({540, bottom, 540, height}, color);
+        } else {
+            renderer.FillRect({0, bottom, 1080, height}, color);
+        }
+    };
+    // A first frame fills the renderer's caches (a shape drawn again comes from its cached
+    // texture, which can round an edge a level apart from the first drawing).
+    std::vector<std::vector<Color>> frames;
+    for (const bool halves : {true, false, true}) {
+        renderer.BeginFrame(Color::FromRgba8(30, 30, 30));
+        band(0, 1920, Color::FromRgba8(240, 230, 210), halves);
+        band(1200, 400, Color::FromRgba8(120, 80, 200), halves);
+        renderer.FillSoftRoundedRect({100, 1300, 600, 300}, 40, 30, {0, 0, 0, 0.3f}, nullptr);
+        renderer.FillRoundedRect({120, 1320, 560, 260}, 36, Color::FromRgba8(255, 255, 255));
+        renderer.FillRoundedRect({700, 200, 200, 120}, 20, {1.0f, 0.4f, 0.1f, 0.6f});
+        renderer.FillQuad({{500, 900}, {420, 1000}, {520, 1080}, {600, 980}}, {0, 0.5f, 1, 0.7f});
+        renderer.DrawTexture(picture, {{800, 600}, {720, 700}, {820, 780}, {900, 680}},
+                             {1, 1, 1, 1});
+        renderer.DrawTexture(picture, Quad::FromRect({50, 500, 130, 90}), {1, 1, 1, 0.8f});
+        renderer.PushClip({0, 1000, 1080, 150});
+        renderer.FillRoundedRect({300, 950, 400, 300}, 50, Color::FromRgba8(10, 160, 60));
+        renderer.PopClip();
+        renderer.EndFrame();
+        std::vector<Color> pixels;
+        for (int y = 0; y < 960; ++y) {
+            for (int x = 0; x < 540; ++x) {
+                pixels.push_back(backend.PixelAt(x, y));
+            }
+        }
+        frames.push_back(std::move(pixels));
+    }
+    int differing = 0;
+    for (std::size_t i = 0; i < frames[1].size(); ++i) {
+        const Color a = frames[1][i];
+        const Color b = frames[2][i];
+        differing += a.r != b.r || a.g != b.g || a.b != b.b;
+    }
+    EXPECT_EQ(differing, 0);
+    renderer.DestroyTexture(picture);
+}
+
 }  // namespace
 }  // namespace Engine

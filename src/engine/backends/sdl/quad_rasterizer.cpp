@@ -125,9 +125,7 @@ void QuadRasterizer::DrawTriangle(const Vec2 (&points)[3], const Vec2 (&texels)[
             u += du;
             v += dv;
         }
-        PixelBlender::BlendModulated(
-            _row.data(), target.pixels + static_cast<std::ptrdiff_t>(row) * target.pitch + first,
-            count, tint);
+        PixelBlender::BlendModulated(_row.data(), target.Row(row) + first, count, tint);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +30,20 @@ struct PixelSurface {
     int clipTop = 0;
     int clipRight = 0;  // one past the last column drawn
     int clipBottom = 0;
+    // When given, each row's colour still to be written across `width` pixels before anything
+    // is drawn on the row (0 once written): see SdlRenderer's put-off fills.
+    std::uint32_t* pendingRows = nullptr;
+    int width = 0;
+
+    // Row y, its pending colour written first.
+    std::uint32_t* Row(int y) const {
+        std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+        if (pendingRows != nullptr && pendingRows[y] != 0) {
+            std::fill_n(row, width, pendingRows[y]);
+            pendingRows[y] = 0;
+        }
+        return row;
+    }
 };
 
 // Draws turned or sheared textured quads (particles, turned pictures) straight into a

@@ -235,7 +235,6 @@ void SdlRenderer::FillRect(const Rect& rect, Color color) {
                       pixel);
             return;
         }
-        FinishClear();
         FillAround(area, color, nullptr, nullptr);
         return;
     }
@@ -244,9 +243,6 @@ void SdlRenderer::FillRect(const Rect& rect, Color color) {
 }
 
 void SdlRenderer::FillRoundedRect(const Rect& rect, float cornerRadius, Color color) {
-    if (_target != nullptr) {
-        FinishClear();
-    }
     if (color.a <= 0.0f) {
         return;
     }
@@ -257,9 +253,6 @@ void SdlRenderer::FillRoundedRect(const Rect& rect, float cornerRadius, Color co
 
 void SdlRenderer::FillSoftRoundedRect(const Rect& rect, float cornerRadius, float blur, Color color,
                                       const OpaqueCover* cover) {
-    if (_target != nullptr) {
-        FinishClear();
-    }
     if (color.a <= 0.0f) {
         return;
     }
@@ -473,6 +466,9 @@ void SdlRenderer::FillAround(const SDL_Rect& area, Color color, const SolidCross
             continue;
         }
         for (int row = clipped.y; row < clipped.y + clipped.h; ++row) {
+            if (_clearPending) {
+                FillRowIfPending(row);
+            }
             std::uint32_t* pixels = TargetRow(row) + clipped.x;
             if (tint.a == 255) {
                 // An opaque fill replaces what is under it, as SDL's unblended fill does.
@@ -499,18 +495,19 @@ SDL_Texture* SdlRenderer::NewTexture(int width, int height) {
         _target != nullptr ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
 }
 
-PixelSurface SdlRenderer::TargetSurface() const {
+PixelSurface SdlRenderer::TargetSurface() {
     return {static_cast<std::uint32_t*>(_target->pixels),
             _target->pitch / 4,
             _pixelClip.x,
             _pixelClip.y,
             _pixelClip.x + _pixelClip.w,
-            _pixelClip.y + _pixelClip.h};
+            _pixelClip.y + _pixelClip.h,
+            _clearPending ? _rowFills.data() : nullptr,
+            _target->w};
 }
 
 bool SdlRenderer::Stretch(SDL_Texture* texture, PixelTint tint, const SDL_Rect& source,
                           const SDL_Rect& destination) {
-    FinishClear();
     int width = 0;
     int height = 0;
     void* pixels = nullptr;
@@ -532,7 +529,6 @@ bool SdlRenderer::Stretch(SDL_Texture* texture, PixelTint tint, const SDL_Rect& 
 }
 
 void SdlRenderer::DrawTurned(const Quad& destination, const TexelRect& source, Color tint) {
-    FinishClear();
     const Vec2 corners[4] = {_viewport.CanvasToPixel(destination.bottomLeft),
                              _viewport.CanvasToPixel(destination.topLeft),
                              _viewport.CanvasToPixel(destination.topRight),
@@ -688,9 +684,6 @@ void SdlRenderer::DrawRoundedPixels(int x, int y, int width, int height, int rad
 }
 
 void SdlRenderer::FillQuad(const Quad& quad, Color color) {
-    if (_target != nullptr) {
-        FinishClear();
-    }
     if (color.a <= 0.0f) {
         return;
     }

@@ -91,18 +91,19 @@ private:
     SDL_Texture* NewTexture(int width, int height);
     // A turned or sheared quad of texels drawn straight into the software target.
     void DrawTurned(const Quad& destination, const TexelRect& source, Color tint);
-    // The surface's pixels and the current clip, for the rasterizer.
-    PixelSurface TargetSurface() const;
+    // The surface's pixels, the current clip and the rows still to be written, for the
+    // rasterizer and the stretcher.
+    PixelSurface TargetSurface();
     // A scaled copy into the software target, filtered linearly; false when the texture's
     // pixels cannot be read, for SDL to do it.
     bool Stretch(SDL_Texture* texture, PixelTint tint, const SDL_Rect& source,
                  const SDL_Rect& destination);
     std::uint32_t* TargetRow(int y) const;
     // Writes the rows of the software target still waiting for their clear or their
-    // full-width fill; drawing calls do this first, except copies at their own size, which
-    // write each row's fill just before the row itself (RowFillsFor).
+    // full-width fill, before SDL draws (it knows nothing of them); our own drawing writes
+    // each pending row right before its first pixel there.
     void FinishClear();
-    // The pending fill of one row written, so that a copy can draw on it.
+    // The pending colour of one row written, so that something can be drawn on it.
     void FillRowIfPending(int y);
     // The cached mask texture for a corner and its size (CornerMask::Size), or null.
     SDL_Texture* CornerTexture(int radius, float feather, int& size);

@@ -90,9 +90,7 @@ void StretchBlitter::Draw(const TexelRect& source, const PixelRect& destination,
             _row[static_cast<std::size_t>(i)] =
                 weight == 0 ? _between[at] : Mix(_between[at], _between[at + 1], weight);
         }
-        PixelBlender::BlendModulated(
-            _row.data(), target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + left,
-            count, tint);
+        PixelBlender::BlendModulated(_row.data(), target.Row(y) + left, count, tint);
     }
 }
 
