@@ -1,7 +1,4 @@
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,9 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "engine/text/default_font.h"
-
-extern char** environ;
 
 namespace {
 
@@ -28,54 +24,20 @@ struct ProcessRun {
 std::optional<ProcessRun> RunToFirstFrame(const std::vector<std::string>& arguments,
                                           std::string& error,
                                           const std::string& marker = "first-frame-ns ") {
-    int out[2];
-    if (pipe(out) != 0) {
-        error = "pipe failed";
+    const std::optional<ChildRun> run = RunChild(arguments, error);
+    if (!run) {
         return std::nullopt;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const auto start = std::chrono::steady_clock::now();
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        error = "could not start " + arguments[0];
+    const std::size_t at = run->printed.find(marker);
+    if (at == std::string::npos) {
+        error = arguments[0] + " printed no first-frame time: " + run->printed;
         return std::nullopt;
     }
-    std::string printed;
-    char buffer[512];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
-        printed.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(out[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    const std::size_t at = printed.find(marker);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos) {
-        error = arguments[0] + " failed or printed no first-frame time: " + printed;
-        return std::nullopt;
-    }
-    const long long shown = std::stoll(printed.substr(at + marker.size()));
+    const long long shown = std::stoll(run->printed.substr(at + marker.size()));
     const long long began =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
-    return ProcessRun{static_cast<double>(shown - began) * 1e-6,
-                      static_cast<double>(usage.ru_maxrss) / 1024.0};
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
+        std::chrono::duration_cast<std::chrono::nanoseconds>(run->started.time_since_epoch())
+            .count();
+    return ProcessRun{static_cast<double>(shown - began) * 1e-6, run->peakMiB};
 }
 
 // Runs `game` (to its `marker` line) and the bare SDL2 + SDL_ttf program in turns, each

@@ -30,6 +30,16 @@ std::optional<int> Side(std::string_view text) {
     return value;
 }
 
+// A whole number above 0, such as a count of frames.
+std::optional<std::uint64_t> PositiveCount(std::string_view text) {
+    std::uint64_t value = 0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (failure != std::errc() || end != text.data() + text.size() || value == 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 // "X,Y@F": a canvas point and a frame number.
 std::optional<AppOptions::Tap> ParseTap(std::string_view text) {
     const std::size_t comma = text.find(',');
@@ -58,8 +68,8 @@ std::optional<AppOptions::Tap> ParseTap(std::string_view text) {
 const char* AppOptions::Usage() {
     return "Usage: factile [--scene <Name>] [--frames N] [--screenshot out.png] [--data-dir <dir>] "
            "[--language <name>] [--size WxH] [--consent agree|refuse] [--tap X,Y@F]... "
-           "[--pack <id>] [--print-first-frame-time] [--autoplay [--shot-every N]] "
-           "[--print-saves] [--print-home-time] [--levels-left N] "
+           "[--pack <id>] [--print-first-frame-time] [--autoplay [--shot-every N] "
+           "[--autoplay-packs N]] [--print-saves] [--print-home-time] [--levels-left N] "
            "[--seed N] [--tour <dir>]\n"
            "  --scene       open a scene by name: Start (the default), Home, Showcase, WordLevel,\n"
            "                BonusLevel\n"
@@ -79,6 +89,7 @@ const char* AppOptions::Usage() {
            "                offscreen at full speed with --screenshot\n"
            "  --shot-every  with --autoplay and --screenshot, also write out-<frame>.png every\n"
            "                N frames\n"
+           "  --autoplay-packs  with --autoplay, quit once N more packs are finished\n"
            "  --print-saves print a line of what the game has stored each time it changes\n"
            "  --print-home-time  print the steady clock in nanoseconds once the home screen\n"
            "                is first drawn (for the start-up benchmark)\n"
@@ -117,8 +128,8 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& argu
         const bool takesValue = flag == "--scene" || flag == "--frames" || flag == "--screenshot" ||
                                 flag == "--data-dir" || flag == "--language" || flag == "--size" ||
                                 flag == "--consent" || flag == "--tap" || flag == "--pack" ||
-                                flag == "--shot-every" || flag == "--levels-left" ||
-                                flag == "--seed" || flag == "--tour";
+                                flag == "--shot-every" || flag == "--autoplay-packs" ||
+                                flag == "--levels-left" || flag == "--seed" || flag == "--tour";
         if (!takesValue) {
             error = "Unknown argument: " + flag;
             return std::nullopt;
@@ -131,14 +142,12 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& argu
         if (flag == "--scene") {
             options.scene = value;
         } else if (flag == "--frames") {
-            std::uint64_t frames = 0;
-            const auto [end, failure] =
-                std::from_chars(value.data(), value.data() + value.size(), frames);
-            if (failure != std::errc() || end != value.data() + value.size() || frames == 0) {
+            const std::optional<std::uint64_t> frames = PositiveCount(value);
+            if (!frames) {
                 error = "--frames takes a whole number of frames above 0, not " + value;
                 return std::nullopt;
             }
-            options.frames = frames;
+            options.frames = *frames;
         } else if (flag == "--pack") {
             options.pack = value;
         } else if (flag == "--levels-left") {
@@ -162,14 +171,19 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& argu
         } else if (flag == "--tour") {
             options.tourDirectory = value;
         } else if (flag == "--shot-every") {
-            std::uint64_t every = 0;
-            const auto [end, failure] =
-                std::from_chars(value.data(), value.data() + value.size(), every);
-            if (failure != std::errc() || end != value.data() + value.size() || every == 0) {
+            const std::optional<std::uint64_t> every = PositiveCount(value);
+            if (!every) {
                 error = "--shot-every takes a whole number of frames above 0, not " + value;
                 return std::nullopt;
             }
-            options.shotEvery = every;
+            options.shotEvery = *every;
+        } else if (flag == "--autoplay-packs") {
+            const std::optional<std::uint64_t> packs = PositiveCount(value);
+            if (!packs || *packs > 1000) {
+                error = "--autoplay-packs takes a number of packs from 1 to 1000, not " + value;
+                return std::nullopt;
+            }
+            options.autoplayPacks = static_cast<int>(*packs);
         } else if (flag == "--screenshot") {
             options.screenshot = value;
         } else if (flag == "--size") {
@@ -209,6 +223,10 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& argu
         } else {
             options.language = value;
         }
+    }
+    if (options.autoplayPacks != 0 && !options.autoplay) {
+        error = "--autoplay-packs counts the packs of --autoplay; give both";
+        return std::nullopt;
     }
     std::stable_sort(options.taps.begin(), options.taps.end(),
                      [](const Tap& a, const Tap& b) { return a.frame < b.frame; });

@@ -51,6 +51,8 @@ struct AppOptions {
     // --autoplay: the game plays every pack itself through its screens, then quits.
     bool autoplay = false;
     std::uint64_t shotEvery = 0;  // --shot-every N: with --autoplay, a screenshot every N frames
+    // --autoplay-packs N: with --autoplay, quit once N more packs are finished (0: every pack).
+    int autoplayPacks = 0;
     // --print-saves: prints a line of what is stored whenever it changes (the crash check).
     bool printSaves = false;
 

@@ -30,6 +30,7 @@
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/word_level/word_level_scene.h"
 #include "game/support/ad_callback_pump.h"
+#include "platform/memory/allocator_policy.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ int Run(const app::AppOptions& options) {
         if (options.autoplay || touring) {
             zib::controllers::scenes::Autoplayer& player =
                 zib::controllers::scenes::Autoplayer::Attach(scenes.SurvivorsRoot());
+            player.packLimit = options.autoplayPacks;
             if (touring) {
                 std::error_code created;
                 std::filesystem::create_directories(options.tourDirectory, created);
@@ -111,7 +113,8 @@ int Run(const app::AppOptions& options) {
                 };
             }
             player.onFinished = [&loop, &player] {
-                std::printf("factile: autoplay finished every pack after %llu frames, %llu taps\n",
+                std::printf("factile: autoplay finished %s after %llu frames, %llu taps\n",
+                            player.packLimit == 0 ? "every pack" : "its packs",
                             static_cast<unsigned long long>(loop.FrameCount()),
                             static_cast<unsigned long long>(player.Taps()));
                 loop.Service<Engine::ApplicationLifecycle>().Quit();
@@ -210,6 +213,8 @@ int Run(const app::AppOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before any thread or picture: large blocks then go back to the system once freed.
+    Platform::AllocatorPolicy::MapLargeBlocksApart();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     std::string error;
     const std::optional<app::AppOptions> options = app::AppOptions::Parse(arguments, error);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets/svg_header.h"
+#include "engine/render/canvas_viewport.h"
 #include "engine/render/surface_pixels.h"
 #include "platform/assets/asset_store.h"
 #include "platform/log.h"
@@ -51,7 +52,7 @@ std::size_t PixelBytes(int width, int height) {
 }  // namespace
 
 PictureCache::PictureCache(Renderer& renderer, Resolver resolver, int capacity,
-                           std::size_t byteBudget)
+                           std::optional<std::size_t> byteBudget)
     : _renderer(renderer),
       _resolver(std::move(resolver)),
       _capacity(std::max(capacity, 1)),
@@ -61,6 +62,17 @@ PictureCache::~PictureCache() {
     for (auto& [key, entry] : _entries) {
         _renderer.DestroyTexture(entry.picture.texture);
     }
+}
+
+std::size_t PictureCache::ByteBudget() const {
+    if (_byteBudget) {
+        return *_byteBudget;
+    }
+    const float scale = _renderer.PixelsPerCanvasUnit();
+    const auto side = [scale](float canvasUnits) {
+        return static_cast<std::size_t>(std::max(1L, std::lround(canvasUnits * scale)));
+    };
+    return side(CanvasViewport::CanvasWidth) * side(CanvasViewport::CanvasHeight) * 4u;
 }
 
 int PictureCache::QuantizeSize(int pixels) {
@@ -153,6 +165,7 @@ const Picture* PictureCache::Use(Entry& entry) {
 }
 
 void PictureCache::EvictFor(std::size_t newBytes) {
+    const std::size_t budget = ByteBudget();
     while (!_entries.empty()) {
         auto oldest = std::min_element(
             _entries.begin(), _entries.end(),
@@ -161,7 +174,7 @@ void PictureCache::EvictFor(std::size_t newBytes) {
         // Textures of the frame being drawn stay over the budget (the next ones would only be
         // made again a frame later), never over the count.
         const bool overBytes =
-            _bytes + newBytes > _byteBudget && (_frame == 0 || oldest->second.lastFrame != _frame);
+            _bytes + newBytes > budget && (_frame == 0 || oldest->second.lastFrame != _frame);
         if (!overCount && !overBytes) {
             return;
         }
@@ -199,20 +212,29 @@ const Picture* PictureCache::Get(std::string_view logicalPath, int pixelWidth, i
     if (file.empty()) {
         return nullptr;
     }
-    SDL_Surface* loaded = LoadSurface(file, width, height);
-    const std::vector<std::uint8_t> pixels = PackedRgbaPixels(loaded);
-    const int loadedWidth = loaded ? loaded->w : 0;
-    const int loadedHeight = loaded ? loaded->h : 0;
-    SDL_FreeSurface(loaded);
-    if (pixels.empty()) {
+    // Room is made before the picture is decoded, not after: a new screen's full-screen
+    // picture is then made while the last screen's pictures are already gone. An SVG is
+    // rasterized within the size asked for.
+    if (IsSvg(file)) {
+        EvictFor(PixelBytes(width, height));
+    }
+    // The decoded pixels go up as they are; a full-screen picture is several megabytes, and
+    // one copy fewer keeps the peak of loading it down.
+    SDL_Surface* loaded = ToPackedRgba(LoadSurface(file, width, height));
+    if (loaded == nullptr || loaded->w <= 0 || loaded->h <= 0) {
+        SDL_FreeSurface(loaded);
         _reported.insert(path);
         Platform::Log::Warning("Picture " + path + " could not be read from " + file.string() +
                                ": " + IMG_GetError());
         return nullptr;
     }
+    const int loadedWidth = loaded->w;
+    const int loadedHeight = loaded->h;
     const Key key = IsSvg(file) ? Key{path, width, height} : Key{path, 0, 0};
     EvictFor(PixelBytes(loadedWidth, loadedHeight));
-    const TextureId texture = _renderer.CreateTexture(loadedWidth, loadedHeight, pixels.data());
+    const TextureId texture = _renderer.CreateTexture(
+        loadedWidth, loadedHeight, static_cast<const std::uint8_t*>(loaded->pixels));
+    SDL_FreeSurface(loaded);
     if (!texture.IsValid()) {
         return nullptr;
     }

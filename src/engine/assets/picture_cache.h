@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -27,22 +28,24 @@ struct Picture {
 // pixel to one pixel; while its size keeps changing (an animated scale) a cached size at most
 // one step of about 9 % larger stands in, or one is made at the size rounded up to such a
 // step, so an animation makes a few textures instead of one a frame. The least recently used
-// textures go once more than `capacity` are alive or their pixels pass `byteBudget`.
+// textures go once more than `capacity` are alive or their pixels pass the byte budget.
 class PictureCache {
 public:
     // Turns a logical path ("UI/tile") into a file; throws Platform::AssetNotFoundError.
     using Resolver = std::function<std::filesystem::path(std::string_view)>;
 
-    // `renderer` must outlive the cache.
+    // `renderer` must outlive the cache. `byteBudget`: the texture pixels kept at most besides
+    // what the current frame uses; without it, one screenful of the renderer's pixels.
     explicit PictureCache(Renderer& renderer, Resolver resolver = DefaultResolver,
-                          int capacity = 256, std::size_t byteBudget = DefaultByteBudget);
+                          int capacity = 256, std::optional<std::size_t> byteBudget = std::nullopt);
     ~PictureCache();
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
-    // Texture pixels the cache keeps at most, besides what the current frame uses: about one
-    // full-screen picture at 1080 x 1920, or a screenful of cards' pictures.
-    static constexpr std::size_t DefaultByteBudget = 8u << 20;
+    // The budget in bytes. One screenful of pixels (8 MiB at 1080 x 1920, 2 MiB at 540 x 960)
+    // holds a full-screen picture or a screenful of cards' pictures at that resolution, and
+    // follows the window when it is resized.
+    std::size_t ByteBudget() const;
 
     // A size asked for in this many frames in a row counts as steady. A slow animation holds
     // each whole size for two or three frames; it should not make a texture for each.
@@ -92,7 +95,7 @@ private:
     Renderer& _renderer;
     Resolver _resolver;
     int _capacity;
-    std::size_t _byteBudget;
+    std::optional<std::size_t> _byteBudget;
     std::size_t _bytes = 0;
     std::uint64_t _uses = 0;
     std::uint64_t _frame = 0;

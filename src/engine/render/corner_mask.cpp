@@ -41,15 +41,25 @@ std::vector<std::uint8_t> CornerMask::ToRgba() const {
 
 std::vector<std::uint8_t> CornerMask::FourCornersRgba() const {
     const int side = FourCornersSide();
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(side * side * 4), 255);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(side * side * 4));
+    WriteFourCornersRgba(rgba.data(), side * 4);
+    return rgba;
+}
+
+void CornerMask::WriteFourCornersRgba(std::uint8_t* pixels, int pitchBytes) const {
+    const int side = FourCornersSide();
     for (int y = 0; y < side; ++y) {
         const int my = y <= _size ? y : 2 * _size - y;
+        std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitchBytes;
         for (int x = 0; x < side; ++x) {
             const int mx = x <= _size ? x : 2 * _size - x;
-            rgba[static_cast<std::size_t>((y * side + x) * 4 + 3)] = At(mx, my);
+            std::uint8_t* pixel = row + static_cast<std::ptrdiff_t>(x) * 4;
+            pixel[0] = 255;
+            pixel[1] = 255;
+            pixel[2] = 255;
+            pixel[3] = At(mx, my);
         }
     }
-    return rgba;
 }
 
 RoundedRectMask::RoundedRectMask(int width, int height, int radiusPixels, float featherPixels)

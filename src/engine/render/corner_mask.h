@@ -28,6 +28,9 @@ public:
     // every piece of a rounded rectangle from it without flipping, which software renderers
     // do slowly.
     std::vector<std::uint8_t> FourCornersRgba() const;
+    // The same pixels written into rows of `pitchBytes` from `pixels` (a texture's own, so a
+    // large shadow's mask is not held twice while it goes up).
+    void WriteFourCornersRgba(std::uint8_t* pixels, int pitchBytes) const;
     int FourCornersSide() const { return 2 * _size + 1; }
 
 private:

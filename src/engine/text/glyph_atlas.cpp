@@ -26,7 +26,7 @@ int GlyphAtlas::QuarterPixels(float pixelSize) {
     if (!(pixelSize > 0.0f)) {
         return 4;
     }
-    return static_cast<int>(std::clamp(std::lround(pixelSize * 4.0f), 4L, 4L * (PageSize / 2)));
+    return static_cast<int>(std::clamp(std::lround(pixelSize * 4.0f), 4L, 4L * MaxPixelSize));
 }
 
 float GlyphAtlas::RasterSize(float pixelSize) {
@@ -83,17 +83,15 @@ void GlyphAtlas::ReleaseOldPages() {
 
 bool GlyphAtlas::Place(int width, int height, Page*& page, int& x, int& y) {
     constexpr int padding = Padding;
-    if (width + padding > PageSize || height + padding > PageSize) {
-        return false;
-    }
     if (!_pages.empty()) {
         Page& last = _pages.back();
-        if (last.shelfX + width + padding > PageSize) {
+        if (last.shelfX + width + padding > last.side) {
             last.shelfY += last.shelfHeight + padding;
             last.shelfX = 0;
             last.shelfHeight = 0;
         }
-        if (last.shelfY + height + padding <= PageSize) {
+        if (last.shelfX + width + padding <= last.side &&
+            last.shelfY + height + padding <= last.side) {
             page = &last;
             x = last.shelfX;
             y = last.shelfY;
@@ -104,11 +102,12 @@ bool GlyphAtlas::Place(int width, int height, Page*& page, int& x, int& y) {
     }
     // The page is not cleared: each glyph is uploaded with the transparent padding after it,
     // and nothing is ever sampled from a part of the page no glyph was put in.
-    const TextureId texture = _renderer.CreateTexture(PageSize, PageSize, nullptr);
+    const int side = std::max({PageSize, width + padding, height + padding});
+    const TextureId texture = _renderer.CreateTexture(side, side, nullptr);
     if (!texture.IsValid()) {
         return false;
     }
-    _pages.push_back({texture, width + padding, 0, height});
+    _pages.push_back({texture, side, width + padding, 0, height});
     page = &_pages.back();
     x = 0;
     y = 0;

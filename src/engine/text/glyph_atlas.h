@@ -32,12 +32,16 @@ struct GlyphImage {
 // spacing of a desktop text renderer at that size.
 class GlyphAtlas {
 public:
-    static constexpr int PageSize = 1024;  // pixels
+    // Pixels on a side of a page, 1 MiB of pixels. A screen's text at 1080 x 1920 fits in one
+    // or two; smaller pages keep what a scaled text leaves behind small between releases.
+    static constexpr int PageSize = 512;
+    // The largest size a glyph is made at. A glyph too big for a page gets a page of its own.
+    static constexpr int MaxPixelSize = 512;
     // Transparent pixels right of and below each glyph, so linear filtering never bleeds a
     // neighbour in.
     static constexpr int Padding = 1;
-    // Pages kept from one frame to the next; each is 4 MiB of pixels.
-    static constexpr int MaxPages = 2;
+    // Pages kept from one frame to the next.
+    static constexpr int MaxPages = 3;
 
     // Both must outlive the atlas.
     GlyphAtlas(Renderer& renderer, const TtfFontMetrics& faces);
@@ -61,6 +65,7 @@ public:
 private:
     struct Page {
         TextureId texture;
+        int side = PageSize;  // pixels; more for a glyph larger than a page
         int shelfX = 0;
         int shelfY = 0;
         int shelfHeight = 0;

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "engine/backends/headless/headless_renderer.h"
@@ -168,6 +169,28 @@ TEST_F(PictureCacheTest, KeepsItsPixelsWithinTheBudgetButNeverDropsWhatTheFrameD
     cache.Get("UI/tile", 11, 22);
     EXPECT_EQ(cache.TextureBytes(), bytes(11));
     EXPECT_EQ(_renderer.LiveTextureCount(), 1);
+}
+
+// Without a budget of its own the cache keeps one screenful of the renderer's pixels: a
+// phone's small screen keeps less than a large one, and neither keeps everything drawn.
+TEST_F(PictureCacheTest, KeepsAScreenfulOfTheRenderersPixelsByDefault) {
+    for (const float scale : {0.5f, 1.0f}) {
+        SCOPED_TRACE(scale);
+        HeadlessRenderer renderer(scale);
+        PictureCache cache(renderer, Resolver());
+        const auto screenful = static_cast<std::size_t>(std::lround(1080 * scale)) *
+                               static_cast<std::size_t>(std::lround(1920 * scale)) * 4u;
+        EXPECT_EQ(cache.ByteBudget(), screenful);
+        std::size_t drawn = 0;
+        for (int side = 100; drawn < 2 * screenful; side += 10) {
+            cache.NextFrame();
+            const Picture* picture = cache.Get("UI/tile", side, 2 * side);
+            ASSERT_NE(picture, nullptr);
+            drawn += static_cast<std::size_t>(picture->width * picture->height * 4);
+        }
+        EXPECT_LE(cache.TextureBytes(), screenful);
+        EXPECT_GT(cache.TextureCount(), 1);
+    }
 }
 
 TEST(PictureCacheSizeTest, QuantizesUpInSmallSteps) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/backends/sdl/pixel_blender.h"
+#include "engine/backends/sdl/sdl_renderer.h"
 #include "support/temp_data_dir.h"
 
 namespace Engine {
@@ -163,6 +164,33 @@ TEST(OffscreenBackendTest, RepeatedShapesLookTheSameAsTheFirstDrawing) {
     EXPECT_EQ(differing, 0);
     // And something was drawn there: the orange middle and the fading shadow.
     EXPECT_TRUE(Near(backend.PixelAt(100, 860), Color::FromRgba8(224, 122, 58)));
+}
+
+// Tiles scaled together make a new size of one shape every frame, drawn several times in it;
+// the whole-shape textures they leave behind stay within the cache's limit at a phone's full
+// resolution, and the tiles are still drawn whole.
+TEST(OffscreenBackendTest, ShapesOfAnAnimatedSizeStayWithinTheShapeCacheLimit) {
+    OffscreenBackend backend(1080, 1920);
+    auto& renderer = static_cast<SdlRenderer&>(backend.GetRenderer());
+    const Color tile = Color::FromRgba8(224, 122, 58);
+    float side = 0.0f;
+    for (int frame = 0; frame < 120; ++frame) {
+        renderer.BeginFrame(Color::FromRgba8(250, 243, 232));
+        side = 100.0f + static_cast<float>(frame);
+        for (int column = 0; column < 4; ++column) {
+            renderer.FillRoundedRect({20.0f + 260.0f * static_cast<float>(column), 800, side, side},
+                                     side * 0.5f, tile);
+        }
+        renderer.EndFrame();
+        ASSERT_LE(renderer.ShapeCacheBytes(), SdlRenderer::MaxShapeBytes) << "frame " << frame;
+    }
+    EXPECT_GT(renderer.ShapeCacheBytes(), 0u);
+    for (int column = 0; column < 4; ++column) {
+        // The centre of each tile, in pixels from the top.
+        const int x = static_cast<int>(20.0f + 260.0f * static_cast<float>(column) + side * 0.5f);
+        const int y = static_cast<int>(1920.0f - 800.0f - side * 0.5f);
+        EXPECT_TRUE(Near(backend.PixelAt(x, y), tile)) << "tile " << column;
+    }
 }
 
 TEST(OffscreenBackendTest, AShadowUnderItsOpaqueCardLooksTheSameWithItsMiddleLeftOut) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace Engine {
 namespace {
 
@@ -46,6 +48,35 @@ TEST(CornerMaskTest, EdgeColumnMatchesEdgeRowAndFadesMonotonically) {
     ASSERT_EQ(rgba.size(), static_cast<std::size_t>(mask.Side() * mask.Side() * 4));
     EXPECT_EQ(rgba[0], 255);
     EXPECT_EQ(rgba[3], mask.At(0, 0));
+}
+
+// The four corners written into a texture's rows, which may be longer than the mask, are the
+// mirrored mask with nothing written past the end of each row.
+TEST(CornerMaskTest, FourCornersWrittenIntoLongerRowsMirrorTheMask) {
+    const CornerMask mask(6, 3.0f);
+    const int side = mask.FourCornersSide();
+    const int pitch = side * 4 + 12;
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(pitch * side), 7);
+    mask.WriteFourCornersRgba(rows.data(), pitch);
+    const std::vector<std::uint8_t> packed = mask.FourCornersRgba();
+    ASSERT_EQ(packed.size(), static_cast<std::size_t>(side * side * 4));
+    const int last = 2 * mask.Size();
+    for (int y = 0; y < side; ++y) {
+        const std::uint8_t* row = rows.data() + y * pitch;
+        for (int x = 0; x < side; ++x) {
+            const std::uint8_t* pixel = row + x * 4;
+            ASSERT_EQ(pixel[0], 255);
+            ASSERT_EQ(pixel[2], 255);
+            // Mirrored around the middle row and column.
+            const int mx = x <= mask.Size() ? x : last - x;
+            const int my = y <= mask.Size() ? y : last - y;
+            ASSERT_EQ(pixel[3], mask.At(mx, my)) << x << "," << y;
+            ASSERT_EQ(pixel[3], packed[static_cast<std::size_t>((y * side + x) * 4 + 3)]);
+        }
+        for (int past = side * 4; past < pitch; ++past) {
+            ASSERT_EQ(row[past], 7) << "row " << y;
+        }
+    }
 }
 
 TEST(RoundedRectMaskTest, MatchesTheCornerMaskAndIsSolidInside) {

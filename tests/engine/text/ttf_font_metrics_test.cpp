@@ -66,6 +66,31 @@ TEST(GlyphAtlasTest, KeepsAtMostMaxPagesAcrossFramesOfEverNewSizes) {
     EXPECT_LE(atlas.PageCount(), GlyphAtlas::MaxPages + 1);
 }
 
+// The largest sizes make glyphs taller than a page: such a glyph gets a page of its own size
+// instead of being left out, and the glyphs after it still go into pages they fit in.
+TEST(GlyphAtlasTest, AGlyphLargerThanAPageGetsAPageOfItsOwn) {
+    const TtfFontMetrics metrics;
+    HeadlessRenderer renderer;
+    GlyphAtlas atlas(renderer, metrics);
+    const auto insidePage = [&renderer](const GlyphImage* glyph) {
+        const auto [width, height] = renderer.TextureSize(glyph->texture);
+        const Rect r = glyph->sourcePixels;
+        return r.x >= 0 && r.y >= 0 && r.x + r.width + GlyphAtlas::Padding <= width &&
+               r.y + r.height + GlyphAtlas::Padding <= height;
+    };
+    const GlyphImage* small = atlas.Find(U'A', 24, false);
+    const GlyphImage* huge = atlas.Find(U'W', static_cast<float>(GlyphAtlas::MaxPixelSize), true);
+    const GlyphImage* after = atlas.Find(U'B', 40, false);
+    for (const GlyphImage* glyph : {small, huge, after}) {
+        ASSERT_NE(glyph, nullptr);
+        EXPECT_TRUE(insidePage(glyph));
+    }
+    EXPECT_GT(huge->sourcePixels.height, static_cast<float>(GlyphAtlas::PageSize));
+    EXPECT_NE(huge->texture, small->texture);
+    // Sizes past the largest are made at the largest.
+    EXPECT_EQ(atlas.Find(U'W', 4.0f * GlyphAtlas::MaxPixelSize, true), huge);
+}
+
 TEST(GlyphAtlasTest, RasterizesEachGlyphOnceAtItsPixelSizeIntoSharedPages) {
     const TtfFontMetrics metrics;
     HeadlessRenderer renderer;

@@ -39,6 +39,20 @@ using zib::appendix::Privacy;
 using zib::appendix::Progress;
 using zib::controllers::scenes::Autoplayer;
 
+// The game's scenes on a fixed-step loop, opened on the home screen, with an autoplayer.
+struct PlayedFromHome {
+    Engine::EngineLoop loop;
+    Engine::SceneManager& scenes = loop.Service<Engine::SceneManager>();
+    const Engine::Connection adCallbacks = zib::appendix::AdCallbackPump::AttachTo(loop);
+    Autoplayer& player = Open(scenes);
+
+    static Autoplayer& Open(Engine::SceneManager& scenes) {
+        zib::scenes::GameScenes::Register(scenes);
+        scenes.Load("Home");
+        return Autoplayer::Attach(scenes.SurvivorsRoot());
+    }
+};
+
 // The whole game played by the autoplayer through its screens, headless on a fixed-step
 // clock, from the home screen until every pack of the language is finished.
 class AutoplayTest : public ::testing::TestWithParam<std::string> {};
@@ -56,12 +70,10 @@ TEST_P(AutoplayTest, EveryPackFinishesThroughTheScreensWithCoinsAndCountersByThe
     GameSession::ClearSent();
 
     TestSupport::LogCapture log;
-    Engine::EngineLoop loop;
-    Engine::SceneManager& scenes = loop.Service<Engine::SceneManager>();
-    const Engine::Connection adCallbacks = zib::appendix::AdCallbackPump::AttachTo(loop);
-    zib::scenes::GameScenes::Register(scenes);
-    scenes.Load("Home");
-    Autoplayer& player = Autoplayer::Attach(scenes.SurvivorsRoot());
+    PlayedFromHome game;
+    Engine::EngineLoop& loop = game.loop;
+    Engine::SceneManager& scenes = game.scenes;
+    Autoplayer& player = game.player;
     const auto started = std::chrono::steady_clock::now();
     constexpr std::uint64_t FrameLimit = 2'000'000;
     while (!player.IsFinished() && loop.FrameCount() < FrameLimit) {
@@ -114,6 +126,43 @@ TEST_P(AutoplayTest, EveryPackFinishesThroughTheScreensWithCoinsAndCountersByThe
                   emojiJokers * Constants::PRICE_JOKER_EMOJI);
     EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+// With a pack limit the player stops on the home screen once that many more packs are
+// finished, the packs after them untouched: what a memory or time figure "for one pack" plays.
+TEST(AutoplayPackLimitTest, StopsOnTheHomeScreenOnceTheNextPackIsFinished) {
+    GameSession session({"English", Privacy::Consent::Agree, Privacy::Consent::Agree, nullptr});
+    session.Start();
+    const auto& packs = session.Engine().Packs();
+    ASSERT_GE(packs.size(), 3u);
+    // The first pack is finished already; the limit counts from where play begins.
+    Progress::SetLevel(packs[0], packs[0].TotalLevels());
+    Progress::SetBonusLevel(packs[0], static_cast<int>(packs[0].bonus_levels.size()));
+
+    PlayedFromHome game;
+    Engine::EngineLoop& loop = game.loop;
+    Engine::SceneManager& scenes = game.scenes;
+    Autoplayer& player = game.player;
+    player.packLimit = 1;
+    int finishedCalls = 0;
+    player.onFinished = [&finishedCalls] { ++finishedCalls; };
+    while (!player.IsFinished() && loop.FrameCount() < 500'000) {
+        loop.Step();
+    }
+    ASSERT_TRUE(player.IsFinished()) << "stopped after " << loop.FrameCount() << " frames";
+    const std::uint64_t taps = player.Taps();
+    for (int frame = 0; frame < 200; ++frame) {
+        loop.Step();
+    }
+    EXPECT_EQ(finishedCalls, 1);
+    EXPECT_EQ(player.Taps(), taps);  // nothing more is played once it has stopped
+    EXPECT_EQ(scenes.ActiveSceneName(), "Home");
+    EXPECT_TRUE(session.Engine().PackIsFinished(packs[1]));
+    for (std::size_t i = 2; i < packs.size(); ++i) {
+        SCOPED_TRACE(packs[i].id);
+        EXPECT_EQ(Progress::GetLevel(packs[i]), 0);
+        EXPECT_EQ(Progress::GetBonusLevel(packs[i]), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, AutoplayTest, ::testing::Values("English", "French"),

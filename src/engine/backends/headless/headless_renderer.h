@@ -69,6 +69,11 @@ public:
     const Counts& GetCounts() const { return _counts; }
     const ClipStack& Clips() const { return _clips; }
     int LiveTextureCount() const { return static_cast<int>(_textureSizes.size()); }
+    // The pixel size a live texture was made with; 0 x 0 for any other id.
+    std::pair<int, int> TextureSize(TextureId texture) const {
+        const auto found = _textureSizes.find(texture.value);
+        return found != _textureSizes.end() ? found->second : std::pair<int, int>{0, 0};
+    }
 
 private:
     void Record(CallKind kind, const Rect& bounds, Color color, TextureId texture = {},

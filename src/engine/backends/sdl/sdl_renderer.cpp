@@ -284,14 +284,22 @@ SDL_Texture* SdlRenderer::CornerTexture(int radius, float feather, int& size) {
         return found->second.mask.texture;
     }
     const CornerMask mask(radius, feather);
-    const std::vector<std::uint8_t> rgba = mask.FourCornersRgba();
     const int side = mask.FourCornersSide();
     SDL_Texture* texture = NewTexture(side, side);
     if (texture == nullptr) {
         Platform::Log::Warning(std::string("Could not create a corner texture: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(texture, nullptr, rgba.data(), side * 4);
+    // A streaming texture takes the mask straight into its pixels: a large shadow's mask is
+    // megabytes at full resolution.
+    void* locked = nullptr;
+    int pitch = 0;
+    if (_target != nullptr && SDL_LockTexture(texture, nullptr, &locked, &pitch) == 0) {
+        mask.WriteFourCornersRgba(static_cast<std::uint8_t*>(locked), pitch);
+        SDL_UnlockTexture(texture);
+    } else {
+        SDL_UpdateTexture(texture, nullptr, mask.FourCornersRgba().data(), side * 4);
+    }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     const std::size_t bytes = static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4u;
     while (!_corners.empty() && _cornerBytes + bytes > MaxCornerBytes) {
@@ -356,13 +364,17 @@ const SdlRenderer::Shape* SdlRenderer::ShapeTexture(int width, int height, int r
             shape.texture = texture;
             shape.padding = mask.Padding();
             shape.sliceCorner = sliced ? corner : 0;
+            shape.bytes = pixels.size();
+            _shapeBytes += shape.bytes;
         }
     }
-    if (_shapes.size() > MaxShapes) {
+    // The shape just asked for is the most recently used, so it goes last.
+    while (_shapes.size() > 1 && (_shapes.size() > MaxShapes || _shapeBytes > MaxShapeBytes)) {
         auto oldest = std::min_element(
             _shapes.begin(), _shapes.end(),
             [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
         SDL_DestroyTexture(oldest->second.texture);
+        _shapeBytes -= oldest->second.bytes;
         _shapes.erase(oldest);
     }
     const auto found = _shapes.find(key);

@@ -55,6 +55,16 @@ public:
     // picked up before anything is drawn.
     void RefreshViewport();
 
+    // Whole rounded rectangles are kept as textures by (width, height, radius, feather in
+    // 1/4 px, RGBA8 colour), least recently used first out beyond MaxShapes or once their
+    // pixels pass MaxShapeBytes. The colour is in the pixels because the software renderer
+    // blends an unmodulated texture several times faster. A row of tiles scaled together makes
+    // a new size every frame, each asked for more than once: the byte limit keeps those from
+    // filling the cache at large window sizes.
+    static constexpr std::size_t MaxShapes = 128;
+    static constexpr std::size_t MaxShapeBytes = 4u << 20;
+    std::size_t ShapeCacheBytes() const { return _shapeBytes; }
+
 private:
     struct Texture {
         SDL_Texture* texture = nullptr;  // owned
@@ -129,16 +139,14 @@ private:
         // column and one row of the straight parts); 0 when it holds the whole shape.
         int sliceCorner = 0;
         std::uint64_t lastUse = 0;
+        std::size_t bytes = 0;  // of the texture's pixels
     };
     // A whole-shape texture, its colour baked in, for a shape drawn before; null to draw it
     // in pieces.
     const Shape* ShapeTexture(int width, int height, int radius, float feather, Color color);
 
-    // Whole rounded rectangles by (width, height, radius, feather in 1/4 px, RGBA8 colour),
-    // least recently used first out beyond MaxShapes. The colour is in the pixels because
-    // the software renderer blends an unmodulated texture several times faster.
-    static constexpr std::size_t MaxShapes = 128;
     std::map<std::array<std::uint32_t, 5>, Shape> _shapes;
+    std::size_t _shapeBytes = 0;
     std::uint64_t _shapeUses = 0;
     // Corner masks by (radius px, feather in 1/4 px); the entry's width is the mask's side.
     // A shadow whose size is animated asks for a new radius each frame, so the least

@@ -295,7 +295,14 @@ bool Autoplayer::PlayHome(Engine::Node& scene) {
     const auto next = std::find_if(packs.begin(), packs.end(), [&engine](const auto& pack) {
         return !engine.PackIsFinished(pack);
     });
-    if (next == packs.end()) {
+    const auto finished =
+        static_cast<int>(std::count_if(packs.begin(), packs.end(), [&engine](const auto& pack) {
+            return engine.PackIsFinished(pack);
+        }));
+    if (_finishedAtStart < 0) {
+        _finishedAtStart = finished;
+    }
+    if (next == packs.end() || (packLimit > 0 && finished - _finishedAtStart >= packLimit)) {
         if (!_finished) {
             _finished = true;
             if (onFinished) {

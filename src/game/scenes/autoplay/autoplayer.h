@@ -30,8 +30,11 @@ public:
 
     // Called after each tap with its canvas point, for a log of the run.
     std::function<void(Engine::Vec2)> onTap;
-    // Called once every pack is finished and the home screen is back.
+    // Called once every pack is finished (or packLimit of them) and the home screen is back.
     std::function<void()> onFinished;
+    // Packs to finish before stopping, counted from the ones finished when play began; 0 plays
+    // every pack of the catalogue.
+    int packLimit = 0;
     // Called once for each moment of the run worth a picture (the names of `ScreenTour`), at
     // the start of a frame whose previous frame shows it: the player holds its taps while a
     // moment is coming. Without it the player never holds.
@@ -80,6 +83,7 @@ private:
     Engine::Vec2 _settledAt;    // where the settling button was, in canvas units
     Engine::Vec2 _settledSize;  // and its drawn size
     bool _finished = false;
+    int _finishedAtStart = -1;  // packs already finished on the first look at the home screen
     std::uint64_t _taps = 0;
     int _lostBonus = 0;
     int _wrongTries = 0;

@@ -1,0 +1,49 @@
+#include "engine/render/surface_pixels.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+
+namespace Engine {
+namespace {
+
+// A 3 x 2 surface of the format with one known colour per pixel.
+SDL_Surface* Painted(Uint32 format) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, format);
+    for (int i = 0; i < 6; ++i) {
+        const SDL_Rect pixel{i % 3, i / 3, 1, 1};
+        SDL_FillRect(surface, &pixel,
+                     SDL_MapRGBA(surface->format, static_cast<Uint8>(10 * i), 100,
+                                 static_cast<Uint8>(200 + i), static_cast<Uint8>(50 + i)));
+    }
+    return surface;
+}
+
+// Pictures decoded in any format reach the texture as R, G, B, A bytes in rows of the width;
+// a surface that is already so is passed on as it is, without a copy.
+TEST(SurfacePixelsTest, ToPackedRgbaKeepsRgbaSurfacesAndConvertsOthersPixelForPixel) {
+    SDL_Surface* rgba = Painted(SDL_PIXELFORMAT_RGBA32);
+    EXPECT_EQ(ToPackedRgba(rgba), rgba);
+    for (const Uint32 format : {Uint32{SDL_PIXELFORMAT_ARGB8888}, Uint32{SDL_PIXELFORMAT_BGRA32},
+                                Uint32{SDL_PIXELFORMAT_RGBA32}}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(format));
+        SDL_Surface* packed = ToPackedRgba(Painted(format));
+        ASSERT_NE(packed, nullptr);
+        EXPECT_EQ(packed->format->format, Uint32{SDL_PIXELFORMAT_RGBA32});
+        ASSERT_EQ(packed->pitch, 3 * 4);
+        const auto* bytes = static_cast<const std::uint8_t*>(packed->pixels);
+        for (int i = 0; i < 6; ++i) {
+            const std::array<std::uint8_t, 4> expected{static_cast<std::uint8_t>(10 * i), 100,
+                                                       static_cast<std::uint8_t>(200 + i),
+                                                       static_cast<std::uint8_t>(50 + i)};
+            EXPECT_EQ(std::memcmp(bytes + 4 * i, expected.data(), 4), 0) << "pixel " << i;
+        }
+        SDL_FreeSurface(packed);
+    }
+    SDL_FreeSurface(rgba);
+    EXPECT_EQ(ToPackedRgba(nullptr), nullptr);
+}
+
+}  // namespace
+}  // namespace Engine
