@@ -89,7 +89,13 @@ void BM_BonusBusiestFrames(benchmark::State& state) {
         .FindInDescendants("Time bar")
         ->GetComponent<zib::screens::Clockable>()
         ->ToggleClock(true);
-    pass.Draw(loop.Root());  // fills the glyph atlas and the picture cache
+    // The same frame drawn a few times over, without stepping, fills the glyph atlas, lets
+    // the picture cache make its pictures at their exact sizes (once a size has held for some
+    // frames) and the renderer work out the large pictures' runs, all of which a player's
+    // session has done long before this moment.
+    for (int i = 0; i < 5; ++i) {
+        pass.Draw(loop.Root());
+    }
 
     TimeSteppedFrames(state, loop, pass);
 }

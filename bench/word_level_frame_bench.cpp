@@ -164,11 +164,11 @@ void BM_WordLevelHeaviestFrameUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_WordLevelHeaviestFrameUpdate)->Iterations(900)->Unit(benchmark::kMicrosecond);
 
-// Drawing offscreen at 540 x 960; with state.range(0) 0 the same level at rest (keyboard
-// up, nothing moving), to tell the effects' share from the screen's own.
-void BM_WordLevelFrameDraw540(benchmark::State& state) {
+// Drawing offscreen at the size given; with state.range(0) 0 the same level at rest
+// (keyboard up, nothing moving), to tell the effects' share from the screen's own.
+void DrawHeaviestWordFrames(benchmark::State& state, int width, int height) {
     HeaviestWordFrame frame(state.range(0) != 0);
-    Engine::OffscreenBackend backend(540, 960);
+    Engine::OffscreenBackend backend(width, height);
     Engine::GlyphAtlas glyphs(backend.GetRenderer(), Engine::DefaultFontMetrics());
     Engine::PictureCache pictures(backend.GetRenderer());
     Engine::DrawPass pass(backend.GetRenderer(), &glyphs, &pictures);
@@ -190,10 +190,25 @@ void BM_WordLevelFrameDraw540(benchmark::State& state) {
     draws.Report(state);
     state.counters["max_items"] = items;
 }
+
+void BM_WordLevelFrameDraw540(benchmark::State& state) {
+    DrawHeaviestWordFrames(state, 540, 960);
+}
+// The phone's real resolution.
+void BM_WordLevelFrameDraw1080(benchmark::State& state) {
+    DrawHeaviestWordFrames(state, 1080, 1920);
+}
 BENCHMARK(BM_WordLevelFrameDraw540)
     ->ArgName("effects")
     ->Arg(1)
     ->Arg(0)
+    ->Iterations(900)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_WordLevelFrameDraw1080)
+    ->ArgName("effects")
+    ->Arg(1)
     ->Iterations(900)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/backends/sdl/pixel_blender.h"
 #include "engine/backends/sdl/sdl_renderer.h"
 #include "support/temp_data_dir.h"
 
@@ -250,6 +251,136 @@ TEST(OffscreenBackendTest, AShadowUnderItsOpaqueCardLooksTheSameWithItsMiddleLef
             EXPECT_EQ(differing, 0u) << width << "x" << height << ", frame " << round;
         }
     }
+}
+
+// Opaque fills across the whole width are written only when something draws on their rows.
+// Overlapping bands, a translucent band over them, a picture blended over some of their rows
+// and a clipped fill must still give the very frame that drawing each straight away gives,
+// which is computed here with the same blending rules, step by step.
+TEST(OffscreenBackendTest, FillsPutOffUntilDrawnOverGiveTheSameFrame) {
+    constexpr int width = 540;
+    constexpr int height = 960;  // half a canvas unit a pixel, y down
+    OffscreenBackend backend(width, height);
+    Renderer& renderer = backend.GetRenderer();
+    // The canvas rectangle of pixel rows [top, bottom) and columns [left, right).
+    const auto part = [](int top, int bottom, int left, int right) {
+        return Rect{static_cast<float>(left * 2), static_cast<float>((height - bottom) * 2),
+                    static_cast<float>((right - left) * 2), static_cast<float>((bottom - top) * 2)};
+    };
+    const auto rows = [&part](int top, int bottom) { return part(top, bottom, 0, width); };
+    const auto argb = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        return 0xff000000u | (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
+    };
+    constexpr int pictureWidth = 100;
+    constexpr int pictureHeight = 40;
+    std::vector<std::uint32_t> texels(pictureWidth * pictureHeight);
+    for (std::size_t i = 0; i < texels.size(); ++i) {
+        texels[i] = static_cast<std::uint32_t>(i * 2654435761u);  // every kind of alpha
+    }
+    const TextureId picture = renderer.CreateTexture(
+        pictureWidth, pictureHeight, reinterpret_cast<const std::uint8_t*>(texels.data()));
+
+    for (int frame = 0; frame < 2; ++frame) {
+        renderer.BeginFrame(Color::FromRgba8(10, 20, 30));
+        renderer.FillRect(rows(0, 300), Color::FromRgba8(200, 100, 50));
+        renderer.FillRect(rows(250, 500), Color::FromRgba8(40, 160, 90));
+        // The picture at its own size over rows 280 to 320, from column 60.
+        renderer.DrawTexture(picture, Quad::FromRect(part(280, 320, 60, 60 + pictureWidth)),
+                             {1, 1, 1, 1});
+        // Full width over rows the picture has already drawn on.
+        renderer.FillRect(rows(300, 310), Color::FromRgba8(250, 240, 10));
+        renderer.PushClip(rows(600, 800));
+        renderer.FillRect(rows(550, 900), Color::FromRgba8(5, 250, 5));
+        renderer.PopClip();
+        renderer.FillRect(rows(450, 700), {1.0f, 1.0f, 1.0f, 0.5f});
+        renderer.FillRect(rows(880, 960), Color::FromRgba8(90, 90, 200));
+        renderer.EndFrame();
+    }
+
+    std::vector<std::uint32_t> expected(width * height, argb(10, 20, 30));
+    const auto fill = [&](int top, int bottom, std::uint32_t pixel) {
+        std::fill(expected.begin() + top * width, expected.begin() + bottom * width, pixel);
+    };
+    fill(0, 300, argb(200, 100, 50));
+    fill(250, 500, argb(40, 160, 90));
+    for (int y = 0; y < pictureHeight; ++y) {
+        PixelBlender::BlendUnmodulated(texels.data() + y * pictureWidth,
+                                       expected.data() + (280 + y) * width + 60, pictureWidth);
+    }
+    fill(300, 310, argb(250, 240, 10));
+    fill(600, 800, argb(5, 250, 5));
+    PixelBlender::BlendFill({255, 255, 255, 128}, expected.data() + 450 * width, 250 * width);
+    fill(880, 960, argb(90, 90, 200));
+    int differing = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t e = expected[static_cast<std::size_t>(y * width + x)];
+            const Color want = Color::FromRgba8(static_cast<std::uint8_t>(e >> 16),
+                                                static_cast<std::uint8_t>(e >> 8),
+                                                static_cast<std::uint8_t>(e), 255);
+            const Color got = backend.PixelAt(x, y);
+            if (!(got.r == want.r && got.g == want.g && got.b == want.b)) {
+                ++differing;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    renderer.DestroyTexture(picture);
+}
+
+// Every kind of drawing over rows whose full-width fill is still put off: a shadow, rounded
+// shapes, turned and scaled pictures, a turned fill, clipped or not. The frame must be the one
+// drawn when the same bands come as two halves each, which are drawn straight away.
+TEST(OffscreenBackendTest, EveryDrawingOverPutOffRowsGivesTheFrameDrawnStraightAway) {
+    OffscreenBackend backend(540, 960);
+    Renderer& renderer = backend.GetRenderer();
+    std::vector<std::uint8_t> rgba(16 * 16 * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) {
+        rgba[i] = static_cast<std::uint8_t>(i * 37 + (i % 4 == 3 ? 128 : 0));
+    }
+    const TextureId picture = renderer.CreateTexture(16, 16, rgba.data());
+    const auto band = [&](float bottom, float height, Color color, bool halves) {
+        if (halves) {
+            renderer.FillRect({0, bottom, 540, height}, color);
+            renderer.FillRect({540, bottom, 540, height}, color);
+        } else {
+            renderer.FillRect({0, bottom, 1080, height}, color);
+        }
+    };
+    // A first frame fills the renderer's caches (a shape drawn again comes from its cached
+    // texture, which can round an edge a level apart from the first drawing).
+    std::vector<std::vector<Color>> frames;
+    for (const bool halves : {true, false, true}) {
+        renderer.BeginFrame(Color::FromRgba8(30, 30, 30));
+        band(0, 1920, Color::FromRgba8(240, 230, 210), halves);
+        band(1200, 400, Color::FromRgba8(120, 80, 200), halves);
+        renderer.FillSoftRoundedRect({100, 1300, 600, 300}, 40, 30, {0, 0, 0, 0.3f}, nullptr);
+        renderer.FillRoundedRect({120, 1320, 560, 260}, 36, Color::FromRgba8(255, 255, 255));
+        renderer.FillRoundedRect({700, 200, 200, 120}, 20, {1.0f, 0.4f, 0.1f, 0.6f});
+        renderer.FillQuad({{500, 900}, {420, 1000}, {520, 1080}, {600, 980}}, {0, 0.5f, 1, 0.7f});
+        renderer.DrawTexture(picture, {{800, 600}, {720, 700}, {820, 780}, {900, 680}},
+                             {1, 1, 1, 1});
+        renderer.DrawTexture(picture, Quad::FromRect({50, 500, 130, 90}), {1, 1, 1, 0.8f});
+        renderer.PushClip({0, 1000, 1080, 150});
+        renderer.FillRoundedRect({300, 950, 400, 300}, 50, Color::FromRgba8(10, 160, 60));
+        renderer.PopClip();
+        renderer.EndFrame();
+        std::vector<Color> pixels;
+        for (int y = 0; y < 960; ++y) {
+            for (int x = 0; x < 540; ++x) {
+                pixels.push_back(backend.PixelAt(x, y));
+            }
+        }
+        frames.push_back(std::move(pixels));
+    }
+    int differing = 0;
+    for (std::size_t i = 0; i < frames[1].size(); ++i) {
+        const Color a = frames[1][i];
+        const Color b = frames[2][i];
+        differing += a.r != b.r || a.g != b.g || a.b != b.b;
+    }
+    EXPECT_EQ(differing, 0);
+    renderer.DestroyTexture(picture);
 }
 
 }  // namespace

@@ -3,21 +3,25 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace Engine {
 namespace {
 
 // SDL's software renderer and the blender, side by side on the same random pixels: every
-// rule must give exactly SDL's bytes, or screenshots would change with the speed-up.
-class PixelBlenderTest : public ::testing::Test {
+// rule must give exactly SDL's bytes, or screenshots would change with the speed-up. Each test
+// runs with the eight-pixel code and without it (what processors without AVX2 run).
+class PixelBlenderTest : public ::testing::TestWithParam<bool> {
 protected:
     static constexpr int Width = 67;  // not a multiple of four: the tail is done one by one
     static constexpr int Height = 9;
 
     void SetUp() override {
+        PixelBlender::AllowEightAtATime(GetParam());
         _surface = SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, SDL_PIXELFORMAT_ARGB8888);
         _renderer = SDL_CreateSoftwareRenderer(_surface);
         ASSERT_NE(_renderer, nullptr) << SDL_GetError();
@@ -40,6 +44,7 @@ protected:
         SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_BLEND);
     }
     void TearDown() override {
+        PixelBlender::AllowEightAtATime(true);
         SDL_DestroyTexture(_texture);
         SDL_DestroyRenderer(_renderer);
         SDL_FreeSurface(_surface);
@@ -59,7 +64,7 @@ protected:
 const PixelTint Tints[] = {{255, 255, 255, 255}, {200, 100, 37, 41}, {255, 255, 255, 90},
                            {61, 48, 40, 255},    {0, 0, 0, 0},       {255, 0, 128, 254}};
 
-TEST_F(PixelBlenderTest, CopiesAtTheirOwnSizeMatchSdl) {
+TEST_P(PixelBlenderTest, CopiesAtTheirOwnSizeMatchSdl) {
     for (const PixelTint tint : Tints) {
         // Without modulation SDL picks its blitter by processor: the vectorized one (SSE4.1
         // or AVX2), whose rounding the blender follows, or an older one on processors without.
@@ -86,7 +91,7 @@ TEST_F(PixelBlenderTest, CopiesAtTheirOwnSizeMatchSdl) {
     }
 }
 
-TEST_F(PixelBlenderTest, OpaqueCopiesAreTheUnmodulatedRule) {
+TEST_P(PixelBlenderTest, OpaqueCopiesAreTheUnmodulatedRule) {
     std::vector<std::uint32_t> opaque = _texels;
     for (std::uint32_t& texel : opaque) {
         texel |= 0xff000000u;
@@ -103,7 +108,7 @@ TEST_F(PixelBlenderTest, OpaqueCopiesAreTheUnmodulatedRule) {
     EXPECT_EQ(Target(), expected);
 }
 
-TEST_F(PixelBlenderTest, StretchesOfOneTexelColumnMatchSdl) {
+TEST_P(PixelBlenderTest, StretchesOfOneTexelColumnMatchSdl) {
     for (const PixelTint tint : Tints) {
         ResetTarget();
         SDL_SetTextureColorMod(_texture, tint.r, tint.g, tint.b);
@@ -128,7 +133,7 @@ TEST_F(PixelBlenderTest, StretchesOfOneTexelColumnMatchSdl) {
     }
 }
 
-TEST_F(PixelBlenderTest, BlendedFillsMatchSdl) {
+TEST_P(PixelBlenderTest, BlendedFillsMatchSdl) {
     for (const PixelTint colour : Tints) {
         ResetTarget();
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
@@ -142,6 +147,49 @@ TEST_F(PixelBlenderTest, BlendedFillsMatchSdl) {
         EXPECT_EQ(Target(), expected) << int{colour.a};
     }
 }
+
+// Rows are blended eight, four and one pixel at a time depending on their length and the
+// processor; every split must give what one pixel at a time gives.
+TEST_P(PixelBlenderTest, EveryRowLengthBlendsAsPixelByPixel) {
+    const PixelTint tint{200, 100, 37, 141};
+    using Rule = void (*)(const std::uint32_t*, std::uint32_t*, int, PixelTint);
+    const std::pair<const char*, Rule> rules[] = {
+        {"modulated", [](const std::uint32_t* from, std::uint32_t* to, int count,
+                         PixelTint t) { PixelBlender::BlendModulated(from, to, count, t); }},
+        {"unmodulated", [](const std::uint32_t* from, std::uint32_t* to, int count,
+                           PixelTint) { PixelBlender::BlendUnmodulated(from, to, count); }},
+        {"fill", [](const std::uint32_t*, std::uint32_t* to, int count,
+                    PixelTint t) { PixelBlender::BlendFill(t, to, count); }},
+    };
+    // Runs of opaque and of transparent texels, which the wide paths skip or copy whole.
+    std::vector<std::uint32_t> texels = _texels;
+    for (std::size_t i = 16; i < 32; ++i) {
+        texels[i] |= 0xff000000u;
+    }
+    for (std::size_t i = 40; i < 56; ++i) {
+        texels[i] &= 0x00ffffffu;
+    }
+    for (const auto& [name, rule] : rules) {
+        for (int length = 1; length <= Width; ++length) {
+            for (const int start : {0, 3, 13}) {
+                const int count = std::min(length, Width - start);
+                ResetTarget();
+                for (int i = 0; i < count; ++i) {
+                    rule(texels.data() + start + i, Pixels() + start + i, 1, tint);
+                }
+                const std::vector<std::uint32_t> expected = Target();
+                ResetTarget();
+                rule(texels.data() + start, Pixels() + start, count, tint);
+                ASSERT_EQ(Target(), expected) << name << ", " << count << " from " << start;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EightAtATime, PixelBlenderTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Allowed" : "Not";
+                         });
 
 }  // namespace
 }  // namespace Engine

@@ -36,6 +36,10 @@ public:
     static void BlendRepeated(std::uint32_t texel, std::uint32_t* target, int count,
                               PixelTint tint);
     static void BlendFill(PixelTint colour, std::uint32_t* target, int count);
+
+    // With false, the eight-pixel code is not used even where the processor has it, so that
+    // tests check the four-pixel and one-pixel code too. True by default.
+    static void AllowEightAtATime(bool allowed);
 };
 
 }  // namespace Engine

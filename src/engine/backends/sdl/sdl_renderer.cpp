@@ -126,9 +126,13 @@ void SdlRenderer::BeginFrame(Color clearColor) {
     if (_target != nullptr) {
         // SDL clears with streaming stores that leave nothing in the cache, and the frame is
         // drawn over these pixels straight away.
-        std::fill_n(static_cast<std::uint32_t*>(_target->pixels),
-                    static_cast<std::size_t>(_target->pitch / 4) * _target->h,
-                    0xff000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b);
+        _rowFills.assign(static_cast<std::size_t>(_target->h), 0xff000000u |
+                                                                   (std::uint32_t{c.r} << 16) |
+                                                                   (std::uint32_t{c.g} << 8) | c.b);
+        _clearPending = true;
+        if (letterboxed) {
+            FinishClear();  // the canvas' own background goes over it below
+        }
     } else {
         SDL_RenderClear(_renderer);
     }
@@ -141,7 +145,26 @@ void SdlRenderer::BeginFrame(Color clearColor) {
     ApplyClip();
 }
 
+void SdlRenderer::FinishClear() {
+    if (!_clearPending) {
+        return;
+    }
+    _clearPending = false;
+    for (int y = 0; y < _target->h; ++y) {
+        FillRowIfPending(y);
+    }
+}
+
+void SdlRenderer::FillRowIfPending(int y) {
+    std::uint32_t& fill = _rowFills[static_cast<std::size_t>(y)];
+    if (fill != 0) {
+        std::fill_n(TargetRow(y), _target->w, fill);
+        fill = 0;
+    }
+}
+
 void SdlRenderer::EndFrame() {
+    FinishClear();
     if (_clips.Depth() != 0) {
         Platform::Log::Error(
             "A frame ended with clips still pushed; pair every PushClip with PopClip.");
@@ -198,9 +221,21 @@ void SdlRenderer::FillRect(const Rect& rect, Color color) {
     if (_target != nullptr) {
         // The rectangle SDL's software renderer fills for these floats: cut to whole pixels,
         // at least one wide and high.
-        FillAround({static_cast<int>(r.x), static_cast<int>(r.y),
-                    std::max(static_cast<int>(r.w), 1), std::max(static_cast<int>(r.h), 1)},
-                   color, nullptr, nullptr);
+        const SDL_Rect area{static_cast<int>(r.x), static_cast<int>(r.y),
+                            std::max(static_cast<int>(r.w), 1), std::max(static_cast<int>(r.h), 1)};
+        SDL_Rect covered;
+        const SDL_Color c = ToSdl(color);
+        if (_clearPending && c.a == 255 && SDL_IntersectRect(&area, &_pixelClip, &covered) &&
+            covered.x == 0 && covered.w == _target->w) {
+            // Opaque across the whole width: whatever the rows held or were waiting for, they
+            // are this colour now, written when something draws on them.
+            const std::uint32_t pixel =
+                0xff000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+            std::fill(_rowFills.begin() + covered.y, _rowFills.begin() + covered.y + covered.h,
+                      pixel);
+            return;
+        }
+        FillAround(area, color, nullptr, nullptr);
         return;
     }
     SetDrawColor(_renderer, color);
@@ -443,6 +478,9 @@ void SdlRenderer::FillAround(const SDL_Rect& area, Color color, const SolidCross
             continue;
         }
         for (int row = clipped.y; row < clipped.y + clipped.h; ++row) {
+            if (_clearPending) {
+                FillRowIfPending(row);
+            }
             std::uint32_t* pixels = TargetRow(row) + clipped.x;
             if (tint.a == 255) {
                 // An opaque fill replaces what is under it, as SDL's unblended fill does.
@@ -469,6 +507,47 @@ SDL_Texture* SdlRenderer::NewTexture(int width, int height) {
         _target != nullptr ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
 }
 
+PixelSurface SdlRenderer::TargetSurface() {
+    return {static_cast<std::uint32_t*>(_target->pixels),
+            _target->pitch / 4,
+            _pixelClip.x,
+            _pixelClip.y,
+            _pixelClip.x + _pixelClip.w,
+            _pixelClip.y + _pixelClip.h,
+            _clearPending ? _rowFills.data() : nullptr,
+            _target->w};
+}
+
+bool SdlRenderer::Stretch(SDL_Texture* texture, PixelTint tint, const SDL_Rect& source,
+                          const SDL_Rect& destination) {
+    int width = 0;
+    int height = 0;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0 ||
+        SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        return false;
+    }
+    SDL_UnlockTexture(texture);  // the software renderer's pixels stay where they are
+    const SDL_Rect whole{0, 0, width, height};
+    SDL_Rect inside;
+    if (SDL_IntersectRect(&source, &whole, &inside) == SDL_TRUE) {
+        _stretcher.Draw({static_cast<const std::uint32_t*>(pixels), pitch / 4, inside.x, inside.y,
+                         inside.w, inside.h},
+                        {destination.x, destination.y, destination.w, destination.h}, tint,
+                        TargetSurface());
+    }
+    return true;
+}
+
+void SdlRenderer::DrawTurned(const Quad& destination, const TexelRect& source, Color tint) {
+    const Vec2 corners[4] = {_viewport.CanvasToPixel(destination.bottomLeft),
+                             _viewport.CanvasToPixel(destination.topLeft),
+                             _viewport.CanvasToPixel(destination.topRight),
+                             _viewport.CanvasToPixel(destination.bottomRight)};
+    _rasterizer.Draw(corners, source, ToTint(tint), TargetSurface());
+}
+
 void SdlRenderer::Copy(SDL_Texture* texture, PixelTint tint, const SDL_Rect& source,
                        const SDL_Rect& destination, bool slice, bool opaque) {
     if (destination.w <= 0 || destination.h <= 0) {
@@ -480,8 +559,15 @@ void SdlRenderer::Copy(SDL_Texture* texture, PixelTint tint, const SDL_Rect& sou
     const bool sameHeight = source.h == destination.h;
     void* pixels = nullptr;
     int pitch = 0;
-    if (_target == nullptr || source.w <= 0 || source.h <= 0 || (!sameWidth && source.w != 1) ||
-        (!sameHeight && source.h != 1) || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+    const bool scaled = (!sameWidth && source.w != 1) || (!sameHeight && source.h != 1);
+    if (_target != nullptr && scaled && Stretch(texture, tint, source, destination)) {
+        return;
+    }
+    if (_target == nullptr || source.w <= 0 || source.h <= 0 || scaled ||
+        SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        if (_target != nullptr) {
+            FinishClear();
+        }
         SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(texture, tint.a);
         SDL_RenderCopy(_renderer, texture, &source, &destination);
@@ -499,6 +585,9 @@ void SdlRenderer::Copy(SDL_Texture* texture, PixelTint tint, const SDL_Rect& sou
             reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
                                                    static_cast<std::ptrdiff_t>(sourceRow) * pitch) +
             (sameWidth ? source.x + clipped.x - destination.x : source.x);
+        if (_clearPending) {
+            FillRowIfPending(row);
+        }
         std::uint32_t* to = TargetRow(row) + clipped.x;
         if (slice && tint.IsNone()) {
             // A slice stands for part of a shape copied at its own size.
@@ -616,6 +705,12 @@ void SdlRenderer::FillQuad(const Quad& quad, Color color) {
                  color);
         return;
     }
+    if (_target != nullptr) {
+        // One white texel tinted is the colour itself, blended as a fill is.
+        static const std::uint32_t white = 0xffffffffu;
+        DrawTurned(quad, {&white, 1, 0, 0, 1, 1}, color);
+        return;
+    }
     const SDL_Vertex vertices[4] = {
         Vertex(quad.bottomLeft, color, 0, 0), Vertex(quad.topLeft, color, 0, 0),
         Vertex(quad.topRight, color, 0, 0), Vertex(quad.bottomRight, color, 0, 0)};
@@ -666,6 +761,12 @@ void SdlRenderer::DrawTexture(TextureId texture, const Quad& destination, Color 
             Copy(entry.texture, ToTint(tint), from, centred, false, entry.opaque);
             return;
         }
+        if (_target != nullptr && Stretch(entry.texture, ToTint(tint), from, whole)) {
+            return;
+        }
+        if (_target != nullptr) {
+            FinishClear();
+        }
         SetTextureTint(entry.texture, tint);
         SDL_RenderCopyF(_renderer, entry.texture, &from, &target);
         return;
@@ -680,6 +781,35 @@ void SdlRenderer::DrawTexturedQuads(TextureId texture, std::span<const TexturedQ
         return;
     }
     const Texture& entry = found->second;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (_target != nullptr && SDL_LockTexture(entry.texture, nullptr, &pixels, &pitch) == 0) {
+        // Upright quads are copies; turned ones (particles, a turning needle) are rasterized
+        // here, several times faster than the software renderer's triangles, in the batch's
+        // order.
+        SDL_UnlockTexture(entry.texture);  // the software renderer's pixels stay where they are
+        for (const TexturedQuad& quad : quads) {
+            const SDL_Rect from{static_cast<int>(quad.sourcePixels.x),
+                                static_cast<int>(quad.sourcePixels.y),
+                                static_cast<int>(quad.sourcePixels.width),
+                                static_cast<int>(quad.sourcePixels.height)};
+            if (quad.destination.IsAxisAligned()) {
+                Copy(entry.texture, ToTint(quad.color), from,
+                     WholePixels(_viewport.CanvasToPixel(quad.destination.topLeft),
+                                 _viewport.CanvasToPixel(quad.destination.bottomRight)));
+                continue;
+            }
+            SDL_Rect inside;
+            const SDL_Rect whole{0, 0, entry.width, entry.height};
+            if (SDL_IntersectRect(&from, &whole, &inside) == SDL_TRUE) {
+                DrawTurned(quad.destination,
+                           {static_cast<const std::uint32_t*>(pixels), pitch / 4, inside.x,
+                            inside.y, inside.w, inside.h},
+                           quad.color);
+            }
+        }
+        return;
+    }
     if (_software && std::all_of(quads.begin(), quads.end(), [](const TexturedQuad& q) {
             return q.destination.IsAxisAligned();
         })) {
@@ -717,6 +847,9 @@ void SdlRenderer::DrawTexturedQuads(TextureId texture, std::span<const TexturedQ
         for (const int index : QuadIndices) {
             _indices.push_back(base + index);
         }
+    }
+    if (_target != nullptr) {
+        FinishClear();
     }
     SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(entry.texture, 255);

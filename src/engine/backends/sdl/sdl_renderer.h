@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/backends/sdl/pixel_blender.h"
+#include "engine/backends/sdl/quad_rasterizer.h"
+#include "engine/backends/sdl/stretch_blitter.h"
 #include "engine/render/canvas_viewport.h"
 #include "engine/render/clip_stack.h"
 #include "engine/render/renderer.h"
@@ -97,13 +99,34 @@ private:
     void Copy(SDL_Texture* texture, PixelTint tint, const SDL_Rect& source,
               const SDL_Rect& destination, bool slice = false, bool opaque = false);
     SDL_Texture* NewTexture(int width, int height);
+    // A turned or sheared quad of texels drawn straight into the software target.
+    void DrawTurned(const Quad& destination, const TexelRect& source, Color tint);
+    // The surface's pixels, the current clip and the rows still to be written, for the
+    // rasterizer and the stretcher.
+    PixelSurface TargetSurface();
+    // A scaled copy into the software target, filtered linearly; false when the texture's
+    // pixels cannot be read, for SDL to do it.
+    bool Stretch(SDL_Texture* texture, PixelTint tint, const SDL_Rect& source,
+                 const SDL_Rect& destination);
     std::uint32_t* TargetRow(int y) const;
+    // Writes the rows of the software target still waiting for their clear or their
+    // full-width fill, before SDL draws (it knows nothing of them); our own drawing writes
+    // each pending row right before its first pixel there.
+    void FinishClear();
+    // The pending colour of one row written, so that something can be drawn on it.
+    void FillRowIfPending(int y);
     // The cached mask texture for a corner and its size (CornerMask::Size), or null.
     SDL_Texture* CornerTexture(int radius, float feather, int& size);
 
     SDL_Renderer* _renderer;
     SDL_Surface* _target = nullptr;   // not owned; the software renderer's surface, when known
     SDL_Rect _pixelClip{0, 0, 0, 0};  // the clip in the target's pixels
+    // The frame's clear of the software target, and opaque fills across its whole width (the
+    // screens' skies and backgrounds, a band of rows each), are put off: each row is written
+    // once, with the last such colour, right before something else draws on it. A row that
+    // is then blended over (light rays over the sky) is still in the cache.
+    bool _clearPending = false;
+    std::vector<std::uint32_t> _rowFills;  // each row's pending colour; 0 once written
     bool _software = false;  // SDL's software renderer, which favours copies over triangles
     CanvasViewport _viewport;
     ClipStack _clips;  // canvas units
@@ -136,6 +159,8 @@ private:
     std::map<std::pair<int, int>, Corner> _corners;
     std::size_t _cornerBytes = 0;
     std::uint64_t _cornerUses = 0;
+    QuadRasterizer _rasterizer;
+    StretchBlitter _stretcher;
     std::vector<SDL_Rect> _pieces;      // scratch of SubtractHoles
     std::vector<SDL_Vertex> _vertices;  // scratch, reused between batches
     std::vector<int> _indices;

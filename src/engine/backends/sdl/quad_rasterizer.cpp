@@ -1,0 +1,132 @@
+#include "engine/backends/sdl/quad_rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+
+// The first whole pixel whose centre is at or past `edge`, kept within [low, high] so that a
+// corner far off the surface cannot overflow the conversion.
+int FirstCentreFrom(float edge, int low, int high) {
+    return static_cast<int>(
+        std::clamp(std::ceil(edge - 0.5f), static_cast<float>(low), static_cast<float>(high)));
+}
+
+}  // namespace
+
+void QuadRasterizer::Draw(const Vec2 (&corners)[4], const TexelRect& source, PixelTint tint,
+                          const PixelSurface& target) {
+    if (source.texels == nullptr || source.width <= 0 || source.height <= 0 || tint.a == 0) {
+        return;
+    }
+    // Corners beyond any screen are a caller's mistake; they are left out rather than let
+    // the arithmetic below overflow.
+    constexpr float limit = 1e6f;
+    for (const Vec2& corner : corners) {
+        if (!(std::abs(corner.x) < limit && std::abs(corner.y) < limit)) {
+            return;
+        }
+    }
+    const float left = static_cast<float>(source.x);
+    const float right = static_cast<float>(source.x + source.width);
+    const float top = static_cast<float>(source.y);
+    const float bottom = static_cast<float>(source.y + source.height);
+    const Vec2 texels[4] = {{left, bottom}, {left, top}, {right, top}, {right, bottom}};
+    DrawTriangle({corners[0], corners[1], corners[2]}, {texels[0], texels[1], texels[2]}, source,
+                 tint, target);
+    DrawTriangle({corners[0], corners[2], corners[3]}, {texels[0], texels[2], texels[3]}, source,
+                 tint, target);
+}
+
+void QuadRasterizer::DrawTriangle(const Vec2 (&points)[3], const Vec2 (&texels)[3],
+                                  const TexelRect& source, PixelTint tint,
+                                  const PixelSurface& target) {
+    const Vec2 e1{points[1].x - points[0].x, points[1].y - points[0].y};
+    const Vec2 e2{points[2].x - points[0].x, points[2].y - points[0].y};
+    const float det = e1.x * e2.y - e1.y * e2.x;
+    if (!(std::abs(det) > 1e-6f)) {
+        return;  // no area (or not a number): nothing is covered
+    }
+    // Texel coordinates are an affine function of the pixel position over the triangle.
+    const Vec2 d1{texels[1].x - texels[0].x, texels[1].y - texels[0].y};
+    const Vec2 d2{texels[2].x - texels[0].x, texels[2].y - texels[0].y};
+    const float ux = (e2.y * d1.x - e1.y * d2.x) / det;
+    const float uy = (e1.x * d2.x - e2.x * d1.x) / det;
+    const float vx = (e2.y * d1.y - e1.y * d2.y) / det;
+    const float vy = (e1.x * d2.y - e2.x * d1.y) / det;
+
+    const float minY = std::min({points[0].y, points[1].y, points[2].y});
+    const float maxY = std::max({points[0].y, points[1].y, points[2].y});
+    const int firstRow = FirstCentreFrom(minY, target.clipTop, target.clipBottom);
+    const int endRow = FirstCentreFrom(maxY, target.clipTop, target.clipBottom);
+    const int lastColumn = source.x + source.width - 1;
+    const int lastRow = source.y + source.height - 1;
+
+    for (int row = firstRow; row < endRow; ++row) {
+        const float y = static_cast<float>(row) + 0.5f;
+        // Where the row's centre line crosses the edges. An edge covers the rows from its
+        // lower end up to, not including, its upper end, and is always computed from its
+        // lower end, so the two triangles (and quads that share an edge) agree on it.
+        float from = 0.0f;
+        float to = 0.0f;
+        int crossings = 0;
+        for (int i = 0; i < 3; ++i) {
+            Vec2 a = points[i];
+            Vec2 b = points[(i + 1) % 3];
+            if (a.y > b.y) {
+                std::swap(a, b);
+            }
+            if (!(y >= a.y && y < b.y)) {
+                continue;
+            }
+            const float x = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+            if (crossings++ == 0) {
+                from = to = x;
+            } else {
+                from = std::min(from, x);
+                to = std::max(to, x);
+            }
+        }
+        if (crossings < 2) {
+            continue;
+        }
+        const int first = FirstCentreFrom(from, target.clipLeft, target.clipRight);
+        const int end = FirstCentreFrom(to, target.clipLeft, target.clipRight);
+        const int count = end - first;
+        if (count <= 0) {
+            continue;
+        }
+        _row.resize(static_cast<std::size_t>(count));
+        const float cx = static_cast<float>(first) + 0.5f - points[0].x;
+        const float cy = y - points[0].y;
+        // Texel positions step along the row in 16.16 fixed point, kept inside the rectangle
+        // (the quad's own texels, a hair over at its edges).
+        const auto fixed = [](float value) {
+            return static_cast<std::int64_t>(std::llround(value * 65536.0f));
+        };
+        std::int64_t u = fixed(texels[0].x + ux * cx + uy * cy);
+        std::int64_t v = fixed(texels[0].y + vx * cx + vy * cy);
+        const std::int64_t du = fixed(ux);
+        const std::int64_t dv = fixed(vx);
+        // Local copies, which the compiler keeps in registers through the loop.
+        std::uint32_t* out = _row.data();
+        const std::uint32_t* picture = source.texels;
+        const std::int64_t pitch = source.pitch;
+        const std::int64_t firstX = source.x;
+        const std::int64_t firstY = source.y;
+        const std::int64_t lastX = lastColumn;
+        const std::int64_t lastY = lastRow;
+        for (int i = 0; i < count; ++i) {
+            const std::int64_t column = std::clamp<std::int64_t>(u >> 16, firstX, lastX);
+            const std::int64_t texelRow = std::clamp<std::int64_t>(v >> 16, firstY, lastY);
+            out[i] = picture[texelRow * pitch + column];
+            u += du;
+            v += dv;
+        }
+        PixelBlender::BlendModulated(_row.data(), target.Row(row) + first, count, tint);
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/backends/sdl/pixel_blender.h"
+#include "engine/core/math.h"
+
+namespace Engine {
+
+// Texels read by a quad: RGBA32 pixels (bytes R, G, B, A), `pitch` texels from one row to the
+// next, and the rectangle of them that is mapped onto the quad. Nothing outside the rectangle
+// is ever read, so a glyph's neighbours on an atlas page stay out of it.
+struct TexelRect {
+    const std::uint32_t* texels = nullptr;
+    int pitch = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// An ARGB8888 surface's pixels and the part of it that may be drawn on.
+struct PixelSurface {
+    std::uint32_t* pixels = nullptr;
+    int pitch = 0;  // pixels from one row to the next
+    int clipLeft = 0;
+    int clipTop = 0;
+    int clipRight = 0;  // one past the last column drawn
+    int clipBottom = 0;
+    // When given, each row's colour still to be written across `width` pixels before anything
+    // is drawn on the row (0 once written): see SdlRenderer's put-off fills.
+    std::uint32_t* pendingRows = nullptr;
+    int width = 0;
+
+    // Row y, its pending colour written first.
+    std::uint32_t* Row(int y) const {
+        std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+        if (pendingRows != nullptr && pendingRows[y] != 0) {
+            std::fill_n(row, width, pendingRows[y]);
+            pendingRows[y] = 0;
+        }
+        return row;
+    }
+};
+
+// Draws turned or sheared textured quads (particles, turned pictures) straight into a
+// software surface: each pixel whose centre is inside the quad takes its nearest texel, tinted
+// and blended by PixelBlender's modulated rule, a row at a time. The quad is two triangles,
+// (0, 1, 2) and (0, 2, 3), as SDL's geometry draws it; a pixel on their shared edge, or on an
+// edge shared with a neighbouring quad, is drawn exactly once.
+class QuadRasterizer {
+public:
+    // `corners` in surface pixels, in the order bottom left, top left, top right, bottom right
+    // of the picture; the texel rectangle's left edge maps to the first two.
+    void Draw(const Vec2 (&corners)[4], const TexelRect& source, PixelTint tint,
+              const PixelSurface& target);
+
+private:
+    void DrawTriangle(const Vec2 (&points)[3], const Vec2 (&texels)[3], const TexelRect& source,
+                      PixelTint tint, const PixelSurface& target);
+
+    std::vector<std::uint32_t> _row;  // the texels of one row of pixels, before blending
+};
+
+}  // namespace Engine
