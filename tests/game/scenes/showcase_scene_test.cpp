@@ -17,6 +17,8 @@
 #include "engine/device/application.h"
 #include "engine/draw/draw_pass.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/canvas_viewport.h"
+#include "engine/render/drawable.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/text/default_font.h"
 #include "engine/text/glyph_atlas.h"
@@ -209,6 +211,80 @@ TEST(ShowcaseSceneTest, TheLinkTakesTapsWhereItsWordsAreDrawn) {
         << "tapped at " << middle.x << ", " << middle.y;
     Engine::Application::SetUrlOpener(previous);
     EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
+}
+
+// The same through the pixels the offscreen renderer wrote: the link's words as a player sees
+// them (pixels of the link's colour inside the fact), taken back to canvas units as the input
+// does with a touch, take the tap; one line below them, the fact's own text, does not.
+TEST(ShowcaseSceneTest, TheLinkTakesTapsOnItsRenderedPixels) {
+    struct Case {
+        const char* where;
+        float linesDown;
+        bool opens;
+    };
+    const Case cases[] = {{"the middle of the words", 0.0f, true}, {"a line below", 1.0f, false}};
+    for (const Case& tap : cases) {
+        SCOPED_TRACE(tap.where);
+        TestSupport::LogCapture log;
+        TestSupport::TempDataDir dir;
+        std::vector<std::string> opened;
+        const Engine::Application::UrlOpener previous =
+            Engine::Application::SetUrlOpener([&opened](const std::string& url) {
+                opened.push_back(url);
+                return true;
+            });
+        Engine::EngineLoop loop;
+        Engine::OffscreenBackend backend(540, 960);
+        Engine::GlyphAtlas glyphs(backend.GetRenderer(), Engine::DefaultFontMetrics());
+        Engine::DrawPass pass(backend.GetRenderer(), &glyphs, nullptr);
+        const Engine::Connection drawing = pass.AttachTo(loop);
+        Engine::SceneManager& scenes = loop.Service<Engine::SceneManager>();
+        ShowcaseScene::Register(scenes);
+        scenes.Load(std::string(ShowcaseScene::Name));
+        loop.RunFrames(2);
+        backend.Present();
+        const auto* fact =
+            scenes.ActiveSceneRoot()->Find("Fact card/Fact")->GetComponent<Engine::RichText>();
+        ASSERT_NE(fact, nullptr);
+
+        const Engine::CanvasViewport viewport(backend.Width(), backend.Height());
+        const Engine::Rect factPixels = viewport.CanvasRectToPixels(
+            Engine::MapQuad(fact->Transform().LocalToWorld(),
+                            Engine::Quad::FromRect(fact->Transform().LocalRect()))
+                .Bounds());
+        const Engine::Color ink = fact->LinkColor();
+        int left = backend.Width(), right = -1, top = backend.Height(), bottom = -1;
+        for (int y = std::max(0, static_cast<int>(factPixels.y));
+             y < std::min(backend.Height(), static_cast<int>(factPixels.y + factPixels.height));
+             ++y) {
+            for (int x = std::max(0, static_cast<int>(factPixels.x));
+                 x < std::min(backend.Width(), static_cast<int>(factPixels.x + factPixels.width));
+                 ++x) {
+                const Engine::Color pixel = backend.PixelAt(x, y);
+                if (std::abs(pixel.r - ink.r) < 0.04f && std::abs(pixel.g - ink.g) < 0.04f &&
+                    std::abs(pixel.b - ink.b) < 0.04f) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        ASSERT_GE(right, left) << "no pixel of the link's colour in the fact";
+        const Engine::Vec2 middle =
+            viewport.PixelToCanvas({(static_cast<float>(left + right) + 1.0f) * 0.5f,
+                                    (static_cast<float>(top + bottom) + 1.0f) * 0.5f});
+        const std::vector<Engine::LineInfo>& lines = fact->TextInfo().Lines();
+        ASSERT_GE(lines.size(), 2u);
+        const float lineStep = lines[0].baseline - lines[1].baseline;
+
+        TestSupport::TestInput input(loop);
+        const Engine::Vec2 at{middle.x, middle.y - tap.linesDown * lineStep};
+        input.Tap(at);
+        EXPECT_EQ(opened.size(), tap.opens ? 1u : 0u) << "tapped at " << at.x << ", " << at.y;
+        Engine::Application::SetUrlOpener(previous);
+        EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
+    }
 }
 
 }  // namespace
