@@ -48,11 +48,13 @@ mkdir -p "$out/apt/lists/partial" "$out/apt/cache/archives/partial" "$out/apt/so
   "$out/apt/preferences.d" "$out/src" "$out/build" "$prefix"
 
 # deb-src lines for the archives and suites the system's own deb lines name (read from apt
-# itself, so a mirror or snapshot the machine is set up with is used for the sources too).
+# itself, so a mirror or snapshot the machine is set up with is used for the sources too), in
+# the system's order: apt takes a version from the first line that lists it, and a security
+# archive may list a release version whose files it does not hold.
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
 apt-get indextargets --format '$(TARGET_OF) $(REPO_URI) $(RELEASE) $(COMPONENT)' |
-  awk -v keyring="$keyring" '$1 == "deb" { print "deb-src [signed-by=" keyring "] " $2 " " $3 " " $4 }' |
-  sort -u >"$out/apt/sources.list"
+  awk -v keyring="$keyring" '$1 == "deb" && !seen[$0]++ { print "deb-src [signed-by=" keyring "] " $2 " " $3 " " $4 }' \
+    >"$out/apt/sources.list"
 if [[ ! -s "$out/apt/sources.list" ]]; then
   echo "web-deps: apt names no Debian archive to take the sources from" >&2
   exit 1
