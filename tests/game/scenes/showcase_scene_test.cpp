@@ -51,6 +51,35 @@ bool SameHue(Engine::Color a, Engine::Color b) {
            std::abs(a.b - b.b) < 1e-3f;
 }
 
+// The showcase drawn offscreen at 540 x 960 for two frames, keeping every link it opens.
+struct OffscreenShowcase {
+    OffscreenShowcase()
+        : previousOpener(Engine::Application::SetUrlOpener([this](const std::string& url) {
+              opened.push_back(url);
+              return true;
+          })) {
+        ShowcaseScene::Register(scenes);
+        scenes.Load(std::string(ShowcaseScene::Name));
+        loop.RunFrames(2);
+    }
+    ~OffscreenShowcase() { Engine::Application::SetUrlOpener(previousOpener); }
+    OffscreenShowcase(const OffscreenShowcase&) = delete;
+    OffscreenShowcase& operator=(const OffscreenShowcase&) = delete;
+
+    const Engine::RichText* Fact() const {
+        return scenes.ActiveSceneRoot()->Find("Fact card/Fact")->GetComponent<Engine::RichText>();
+    }
+
+    std::vector<std::string> opened;
+    Engine::Application::UrlOpener previousOpener;
+    Engine::EngineLoop loop;
+    Engine::OffscreenBackend backend{540, 960};
+    Engine::GlyphAtlas glyphs{backend.GetRenderer(), Engine::DefaultFontMetrics()};
+    Engine::DrawPass pass{backend.GetRenderer(), &glyphs, nullptr};
+    const Engine::Connection drawing = pass.AttachTo(loop);
+    Engine::SceneManager& scenes = loop.Service<Engine::SceneManager>();
+};
+
 // The showcase as the screenshot command runs it: offscreen at 540 x 960, 90 fixed frames.
 TEST(ShowcaseSceneTest, RunsNinetyFramesAndDrawsEveryKindOfView) {
     TestSupport::LogCapture log;
@@ -110,22 +139,8 @@ TEST(ShowcaseSceneTest, RunsNinetyFramesAndDrawsEveryKindOfView) {
 TEST(ShowcaseSceneTest, PlayPressesAreStoredAndTheLinkOpensTheSource) {
     TestSupport::LogCapture log;
     TestSupport::TempDataDir dir;
-    std::vector<std::string> opened;
-    const Engine::Application::UrlOpener previous =
-        Engine::Application::SetUrlOpener([&opened](const std::string& url) {
-            opened.push_back(url);
-            return true;
-        });
-    Engine::EngineLoop loop;
-    Engine::OffscreenBackend backend(540, 960);
-    Engine::GlyphAtlas glyphs(backend.GetRenderer(), Engine::DefaultFontMetrics());
-    Engine::DrawPass pass(backend.GetRenderer(), &glyphs, nullptr);
-    const Engine::Connection drawing = pass.AttachTo(loop);
-    Engine::SceneManager& scenes = loop.Service<Engine::SceneManager>();
-    ShowcaseScene::Register(scenes);
-    scenes.Load(std::string(ShowcaseScene::Name));
-    loop.RunFrames(2);
-    TestSupport::TestInput input(loop);
+    OffscreenShowcase showcase;
+    TestSupport::TestInput input(showcase.loop);
 
     const std::string key(ShowcasePlayCounter::Key);
     input.Tap({159, 1590});
@@ -135,8 +150,7 @@ TEST(ShowcaseSceneTest, PlayPressesAreStoredAndTheLinkOpensTheSource) {
     EXPECT_EQ(Platform::PreferenceStore::Default().GetInt(key, 0), 2);
 
     // The middle of the link's first letter, where the rich text takes the link.
-    const auto* fact =
-        scenes.ActiveSceneRoot()->Find("Fact card/Fact")->GetComponent<Engine::RichText>();
+    const Engine::RichText* fact = showcase.Fact();
     Engine::Vec2 onLink{};
     for (const Engine::CharacterInfo& c : fact->TextInfo().Characters()) {
         if (c.linkIndex == 0) {
@@ -147,8 +161,7 @@ TEST(ShowcaseSceneTest, PlayPressesAreStoredAndTheLinkOpensTheSource) {
         }
     }
     input.Tap(onLink);
-    EXPECT_EQ(opened, std::vector<std::string>{ShowcaseSourceLink::Url});
-    Engine::Application::SetUrlOpener(previous);
+    EXPECT_EQ(showcase.opened, std::vector<std::string>{ShowcaseSourceLink::Url});
     EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
 }
 
@@ -227,24 +240,9 @@ TEST(ShowcaseSceneTest, TheLinkTakesTapsOnItsRenderedPixels) {
         SCOPED_TRACE(tap.where);
         TestSupport::LogCapture log;
         TestSupport::TempDataDir dir;
-        std::vector<std::string> opened;
-        const Engine::Application::UrlOpener previous =
-            Engine::Application::SetUrlOpener([&opened](const std::string& url) {
-                opened.push_back(url);
-                return true;
-            });
-        Engine::EngineLoop loop;
-        Engine::OffscreenBackend backend(540, 960);
-        Engine::GlyphAtlas glyphs(backend.GetRenderer(), Engine::DefaultFontMetrics());
-        Engine::DrawPass pass(backend.GetRenderer(), &glyphs, nullptr);
-        const Engine::Connection drawing = pass.AttachTo(loop);
-        Engine::SceneManager& scenes = loop.Service<Engine::SceneManager>();
-        ShowcaseScene::Register(scenes);
-        scenes.Load(std::string(ShowcaseScene::Name));
-        loop.RunFrames(2);
-        backend.Present();
-        const auto* fact =
-            scenes.ActiveSceneRoot()->Find("Fact card/Fact")->GetComponent<Engine::RichText>();
+        OffscreenShowcase showcase;
+        const Engine::OffscreenBackend& backend = showcase.backend;
+        const Engine::RichText* fact = showcase.Fact();
         ASSERT_NE(fact, nullptr);
 
         const Engine::CanvasViewport viewport(backend.Width(), backend.Height());
@@ -278,11 +276,11 @@ TEST(ShowcaseSceneTest, TheLinkTakesTapsOnItsRenderedPixels) {
         ASSERT_GE(lines.size(), 2u);
         const float lineStep = lines[0].baseline - lines[1].baseline;
 
-        TestSupport::TestInput input(loop);
+        TestSupport::TestInput input(showcase.loop);
         const Engine::Vec2 at{middle.x, middle.y - tap.linesDown * lineStep};
         input.Tap(at);
-        EXPECT_EQ(opened.size(), tap.opens ? 1u : 0u) << "tapped at " << at.x << ", " << at.y;
-        Engine::Application::SetUrlOpener(previous);
+        EXPECT_EQ(showcase.opened.size(), tap.opens ? 1u : 0u)
+            << "tapped at " << at.x << ", " << at.y;
         EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
     }
 }
