@@ -52,7 +52,7 @@ PORT ?= 8080
 
 web: setup
 	@JOBS=$(JOBS) ./tools/web/build-deps.sh
-	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_DIR) --target factile_site -j $(JOBS)
 	@echo "web: the site is in $(WEB_DIR)/site (make web-serve serves it on 127.0.0.1:$(PORT))"
 

@@ -160,8 +160,18 @@ zlib_options=(-DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/in
 build_cmake sdl2 "$(source_dir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
   -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_THREADS=OFF
 
-# FreeType with the zlib above (its own copy would clash with it) and no other libraries.
-build_cmake freetype "$(source_dir freetype)" -DFT_REQUIRE_ZLIB=ON "${zlib_options[@]}" \
+# FreeType with the zlib above (its own copy would clash with it) and no other libraries, and
+# with only the modules that draw the game's TrueType fonts: the other font formats' drivers
+# and the other renderers are left out of its module list, so the linker leaves out their code.
+freetype_src=$(source_dir freetype)
+cat >"$freetype_src/include/freetype/config/ftmodule.h" <<'MODULES'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+MODULES
+build_cmake freetype "$freetype_src" -DFT_REQUIRE_ZLIB=ON "${zlib_options[@]}" \
   -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 
 build_cmake sdl2_ttf "$(source_dir libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
