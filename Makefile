@@ -2,7 +2,7 @@
 PRESET ?= debug
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build play test thread-test quick asan tsan bench crash crash-autoplay fuzz clean web web-serve web-test
+.PHONY: setup build play test thread-test quick asan tsan bench tour crash crash-autoplay fuzz clean web web-serve web-test
 
 setup:
 	@./tools/setup.sh
@@ -43,6 +43,11 @@ tsan:
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release
 	@./build/release/bench/bench $(ARGS)
+
+# The screenshot tour: every screen and panel, offscreen at 540 x 960, in English and French,
+# written to build/tour/<language>/NN-<screen>.png.
+tour: build
+	@./tools/tour.sh ./build/$(PRESET)/src/app/factile build/tour English French
 
 # The browser build: a static site under build/web/site, made with Debian's Emscripten from
 # Debian's sources of the libraries (built once into build/web-deps by tools/web/build-deps.sh).

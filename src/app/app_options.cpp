@@ -1,7 +1,12 @@
 #include "app/app_options.h"
 
+#include "engine/particles/particle_emitter.h"
+#include "game/model/pack.h"
+#include "game/support/constants.h"
+#include "game/support/progress.h"
 #include "platform/device/device_language.h"
 #include "platform/paths/data_directory.h"
+#include "platform/random/random.h"
 
 #include <algorithm>
 #include <charconv>
@@ -54,7 +59,8 @@ const char* AppOptions::Usage() {
     return "Usage: factile [--scene <Name>] [--frames N] [--screenshot out.png] [--data-dir <dir>] "
            "[--language <name>] [--size WxH] [--consent agree|refuse] [--tap X,Y@F]... "
            "[--pack <id>] [--print-first-frame-time] [--autoplay [--shot-every N]] "
-           "[--print-saves] [--print-home-time]\n"
+           "[--print-saves] [--print-home-time] [--levels-left N] "
+           "[--seed N] [--tour <dir>]\n"
            "  --scene       open a scene by name: Start (the default), Home, Showcase, WordLevel,\n"
            "                BonusLevel\n"
            "  --frames      stop after N frames\n"
@@ -75,7 +81,12 @@ const char* AppOptions::Usage() {
            "                N frames\n"
            "  --print-saves print a line of what the game has stored each time it changes\n"
            "  --print-home-time  print the steady clock in nanoseconds once the home screen\n"
-           "                is first drawn (for the start-up benchmark)\n";
+           "                is first drawn (for the start-up benchmark)\n"
+           "  --levels-left store every pack as finished but the last, which keeps its last N\n"
+           "                word levels and the bonus levels after them to play\n"
+           "  --seed        shuffle letters and pictures the same way on every run with this seed\n"
+           "  --tour        offscreen, play through every screen and panel and write a\n"
+           "                screenshot of each into this folder as NN-<screen>.png\n";
 }
 
 std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& arguments,
@@ -106,7 +117,8 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& argu
         const bool takesValue = flag == "--scene" || flag == "--frames" || flag == "--screenshot" ||
                                 flag == "--data-dir" || flag == "--language" || flag == "--size" ||
                                 flag == "--consent" || flag == "--tap" || flag == "--pack" ||
-                                flag == "--shot-every";
+                                flag == "--shot-every" || flag == "--levels-left" ||
+                                flag == "--seed" || flag == "--tour";
         if (!takesValue) {
             error = "Unknown argument: " + flag;
             return std::nullopt;
@@ -129,6 +141,26 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& argu
             options.frames = frames;
         } else if (flag == "--pack") {
             options.pack = value;
+        } else if (flag == "--levels-left") {
+            int left = 0;
+            const auto [end, failure] =
+                std::from_chars(value.data(), value.data() + value.size(), left);
+            if (failure != std::errc() || end != value.data() + value.size() || left <= 0) {
+                error = "--levels-left takes a whole number of word levels above 0, not " + value;
+                return std::nullopt;
+            }
+            options.levelsLeft = left;
+        } else if (flag == "--seed") {
+            std::uint64_t seed = 0;
+            const auto [end, failure] =
+                std::from_chars(value.data(), value.data() + value.size(), seed);
+            if (failure != std::errc() || end != value.data() + value.size()) {
+                error = "--seed takes a whole number, not " + value;
+                return std::nullopt;
+            }
+            options.seed = seed;
+        } else if (flag == "--tour") {
+            options.tourDirectory = value;
         } else if (flag == "--shot-every") {
             std::uint64_t every = 0;
             const auto [end, failure] =
@@ -195,6 +227,27 @@ void ApplyStartOverrides(const AppOptions& options) {
         using zib::appendix::Privacy;
         Privacy::SetConsent(Privacy::ConsentType::Ads, *options.consent, false);
         Privacy::SetConsent(Privacy::ConsentType::Analytics, *options.consent, false);
+    }
+    if (options.seed) {
+        Platform::Random::Seed(*options.seed);
+        Engine::ParticleEmitter::SeedNewEmitters(static_cast<std::uint32_t>(*options.seed));
+    }
+}
+
+void StoreLevelsLeft(const std::vector<zib::models::Pack>& packs, int levelsLeft) {
+    using zib::appendix::Constants;
+    using zib::appendix::Progress;
+    for (std::size_t i = 0; i < packs.size(); ++i) {
+        const zib::models::Pack& pack = packs[i];
+        const int levels = static_cast<int>(pack.levels.size());
+        const int bonusLevels = static_cast<int>(pack.bonus_levels.size());
+        const int level = i + 1 < packs.size() ? levels : std::max(0, levels - levelsLeft);
+        Progress::SetLevel(pack, level);
+        // The bonus levels an earlier run met on the way: one after every fifth word level.
+        Progress::SetBonusLevel(
+            pack, i + 1 < packs.size()
+                      ? bonusLevels
+                      : std::min(bonusLevels, level / Constants::LEVEL_COUNT_BETWEEN_BONUS_LEVEL));
     }
 }
 

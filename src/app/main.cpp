@@ -1,11 +1,13 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/app_options.h"
@@ -20,8 +22,10 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/text/default_font.h"
 #include "engine/text/glyph_atlas.h"
+#include "game/model/game_engine.h"
 #include "game/scenes/autoplay/autoplayer.h"
 #include "game/scenes/autoplay/save_report.h"
+#include "game/scenes/autoplay/screen_tour.h"
 #include "game/scenes/bonus_level/bonus_level_scene.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/word_level/word_level_scene.h"
@@ -45,7 +49,8 @@ int Run(const app::AppOptions& options) {
         return 2;
     }
 
-    const bool offscreen = !options.screenshot.empty();
+    const bool touring = !options.tourDirectory.empty();
+    const bool offscreen = !options.screenshot.empty() || touring;
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "factile: SDL could not start: %s\n", SDL_GetError());
         return 1;
@@ -58,6 +63,7 @@ int Run(const app::AppOptions& options) {
             std::make_unique<Engine::SdlWindowBackend>("Factile", options.width, options.height);
     }
     int status = 0;
+    std::vector<std::string_view> toured;  // the tour's screens written, in the order reached
     {
         Engine::Renderer& renderer = backend->GetRenderer();
         Engine::GlyphAtlas glyphs(renderer, Engine::DefaultFontMetrics());
@@ -65,12 +71,45 @@ int Run(const app::AppOptions& options) {
         Engine::DrawPass pass(renderer, &glyphs, &pictures);
         const Engine::Connection drawing = pass.AttachTo(loop);
         const Engine::Connection adCallbacks = zib::appendix::AdCallbackPump::AttachTo(loop);
+        // The catalogue is read during the start scene: the stored levels follow it.
+        bool levelsLeftStored = options.levelsLeft == 0;
+        const Engine::Connection levelsLeft =
+            loop.CallbackPhase.Connect([&options, &levelsLeftStored] {
+                const auto& packs = zib::models::GameEngine::Instance().Packs();
+                if (!levelsLeftStored && !packs.empty()) {
+                    app::StoreLevelsLeft(packs, options.levelsLeft);
+                    levelsLeftStored = true;
+                }
+            });
 
         scenes.Load(sceneName);
         Engine::FrameRunner runner(*backend, loop);
-        if (options.autoplay) {
+        if (options.autoplay || touring) {
             zib::controllers::scenes::Autoplayer& player =
                 zib::controllers::scenes::Autoplayer::Attach(scenes.SurvivorsRoot());
+            if (touring) {
+                std::error_code created;
+                std::filesystem::create_directories(options.tourDirectory, created);
+                player.visitEveryPanel = true;
+                player.onMoment = [&](std::string_view moment) {
+                    using zib::controllers::scenes::ScreenTour;
+                    const std::string name = ScreenTour::FileName(moment);
+                    if (name.empty()) {
+                        std::fprintf(stderr, "factile: the tour has no screen named \"%.*s\"\n",
+                                     static_cast<int>(moment.size()), moment.data());
+                        return;
+                    }
+                    auto& surface = static_cast<Engine::OffscreenBackend&>(*backend);
+                    if (surface.SaveScreenshot(options.tourDirectory / name)) {
+                        toured.push_back(*std::find(ScreenTour::Screens().begin(),
+                                                    ScreenTour::Screens().end(), moment));
+                    }
+                    // Nothing comes after the message of a catalogue that cannot be read.
+                    if (moment == ScreenTour::BrokenCatalogue) {
+                        loop.Service<Engine::ApplicationLifecycle>().Quit();
+                    }
+                };
+            }
             player.onFinished = [&loop, &player] {
                 std::printf("factile: autoplay finished every pack after %llu frames, %llu taps\n",
                             static_cast<unsigned long long>(loop.FrameCount()),
@@ -142,7 +181,9 @@ int Run(const app::AppOptions& options) {
         }
         if (offscreen) {
             auto& surface = static_cast<Engine::OffscreenBackend&>(*backend);
-            if (surface.SaveScreenshot(options.screenshot)) {
+            if (options.screenshot.empty()) {
+                // A tour writes its own screenshots.
+            } else if (surface.SaveScreenshot(options.screenshot)) {
                 std::printf("factile: wrote %s after %llu frames\n",
                             options.screenshot.string().c_str(),
                             static_cast<unsigned long long>(loop.FrameCount()));
@@ -153,6 +194,16 @@ int Run(const app::AppOptions& options) {
     }
     backend.reset();
     SDL_Quit();
+    if (touring) {
+        const auto missing = zib::controllers::scenes::ScreenTour::Missing(toured);
+        for (std::string_view screen : missing) {
+            std::fprintf(stderr, "factile: the tour did not reach the screen \"%.*s\"\n",
+                         static_cast<int>(screen.size()), screen.data());
+        }
+        std::printf("factile: the tour wrote %zu screens into %s\n", toured.size(),
+                    options.tourDirectory.string().c_str());
+        status = missing.empty() ? status : 1;
+    }
     return status;
 }
 

@@ -3,12 +3,31 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 
 namespace Engine {
 
+namespace {
+
+// The seed of the next emitter once a run asked for reproducible effects; main thread only.
+std::optional<std::uint32_t> nextSeed;
+
+std::uint32_t NewEmitterSeed() {
+    if (nextSeed) {
+        return (*nextSeed)++;
+    }
+    return std::random_device{}();
+}
+
+}  // namespace
+
+void ParticleEmitter::SeedNewEmitters(std::uint32_t seed) {
+    nextSeed = seed;
+}
+
 ParticleEmitter::ParticleEmitter(ParticleSettings settings)
-    : _settings(std::move(settings)), _random(std::random_device{}()) {}
+    : _settings(std::move(settings)), _random(NewEmitterSeed()) {}
 
 float ParticleEmitter::Random(FloatRange range) {
     if (range.max <= range.min) {

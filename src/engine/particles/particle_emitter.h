@@ -22,6 +22,9 @@ public:
     ParticleSettings& Settings() { return _settings; }
     const ParticleSettings& Settings() const { return _settings; }
     void SetSeed(std::uint32_t seed) { _random.seed(seed); }
+    // For reproducible runs (screenshots): every emitter made after this call is seeded from
+    // a fixed sequence that starts at `seed`, instead of from the system's entropy.
+    static void SeedNewEmitters(std::uint32_t seed);
 
     // Starts emitting from time 0. Playing a system that is already playing leaves it alone.
     void Play();

@@ -50,6 +50,32 @@ TEST(ParticleEmitterTest, BurstsEmitExactlyTheirCountWithinTheMaximum) {
     }
 }
 
+// A run that asks for reproducible effects (screenshots) gets the same particles on every
+// run, while two emitters of one run still differ.
+TEST(ParticleEmitterTest, SeededRunsRepeatTheirEffectsExactly) {
+    ParticleSettings settings = BurstOnly({{0.0f, 20}});
+    settings.startSpeed = {100.0f, 400.0f};
+    settings.spreadDegrees = 90.0f;
+    const auto velocities = [&settings] {
+        ParticleEmitter emitter(settings);
+        emitter.Play();
+        emitter.Step(Frame);
+        std::vector<float> out;
+        for (const Particle& p : emitter.Particles()) {
+            out.push_back(p.velocity.x);
+            out.push_back(p.velocity.y);
+        }
+        return out;
+    };
+    ParticleEmitter::SeedNewEmitters(11);
+    const std::vector<float> first = velocities();
+    const std::vector<float> second = velocities();
+    ParticleEmitter::SeedNewEmitters(11);
+    EXPECT_EQ(velocities(), first);
+    EXPECT_EQ(velocities(), second);
+    EXPECT_NE(first, second);
+}
+
 TEST(ParticleEmitterTest, RateEmitsWholeParticlesAcrossLoopingCycles) {
     ParticleSettings settings;
     settings.startLifetime = {10.0f, 10.0f};

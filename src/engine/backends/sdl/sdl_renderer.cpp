@@ -607,6 +607,9 @@ void SdlRenderer::FillQuad(const Quad& quad, Color color) {
     const SDL_Vertex vertices[4] = {
         Vertex(quad.bottomLeft, color, 0, 0), Vertex(quad.topLeft, color, 0, 0),
         Vertex(quad.topRight, color, 0, 0), Vertex(quad.bottomRight, color, 0, 0)};
+    // Untextured triangles take the draw blend mode, which an opaque fill before may have
+    // left off: a fading piece would be drawn opaque.
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(_renderer, nullptr, vertices, 4, QuadIndices, 6);
 }
 

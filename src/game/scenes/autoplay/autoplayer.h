@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -30,6 +32,13 @@ public:
     std::function<void(Engine::Vec2)> onTap;
     // Called once every pack is finished and the home screen is back.
     std::function<void()> onFinished;
+    // Called once for each moment of the run worth a picture (the names of `ScreenTour`), at
+    // the start of a frame whose previous frame shows it: the player holds its taps while a
+    // moment is coming. Without it the player never holds.
+    std::function<void(std::string_view moment)> onMoment;
+    // Also answers the consent gate through its privacy panel, and opens the settings with
+    // their privacy panel and the error report once each, as a curious new player would.
+    bool visitEveryPanel = false;
 
     bool IsFinished() const { return _finished; }
     std::uint64_t Taps() const { return _taps; }
@@ -46,6 +55,7 @@ protected:
     void Update(float deltaSeconds) override;
 
 private:
+    bool PlayStart(Engine::Node& scene);
     bool PlayHome(Engine::Node& scene);
     bool PlayGame(Engine::Node& scene);
     bool PlayWordLevel(Engine::Node& scene);
@@ -53,6 +63,12 @@ private:
     // Taps the first panel button under `scene` (end panels, tutorials, joker explanations)
     // once it has been tappable long enough; true while one is there.
     bool TapSettledButton(Engine::Node& scene);
+    // Taps `button` once it has been tappable for SettleFrames frames in a row, after showing
+    // `moment` (may be empty) first; true while it is waiting for it.
+    bool SettleAndTap(const Engine::Node* button, std::string_view moment);
+    // Holds the taps for `frames` frames after this one, then reports `moment`; true when the
+    // moment is new and so the caller should wait.
+    bool Pose(std::string_view moment, int frames = 0);
     void Tap(Engine::Vec2 at);
     void Tap(const Engine::Node& node);
 
@@ -61,6 +77,8 @@ private:
     int _pause = 0;
     int _settled = 0;  // frames the same button has been tappable
     const Engine::Node* _settling = nullptr;
+    Engine::Vec2 _settledAt;    // where the settling button was, in canvas units
+    Engine::Vec2 _settledSize;  // and its drawn size
     bool _finished = false;
     std::uint64_t _taps = 0;
     int _lostBonus = 0;
@@ -71,10 +89,18 @@ private:
     // The level being played, to plan its extras once.
     std::string _levelId;
     bool _wrongTryDone = false;
+    bool _makingWrongTry = false;  // a wrong letter is placed and the word not yet complete
     bool _jokerDone = false;
     bool _letLose = false;
-    std::string _typed;  // digits typed for the bonus level in progress
-    bool _wrongGuessDone = false;
+    std::string _typed;         // digits typed for the bonus level in progress
+    int _wrongGuesses = 0;      // wrong guesses made on the bonus level in progress
+    bool _keypadReady = false;  // the bonus level's keypad has taken digits
+    int _keypadFrames = 0;      // frames the keypad has been tappable
+    // The moment being held for and the frames left before it is reported.
+    std::string _pose;
+    int _poseFrames = 0;
+    std::set<std::string, std::less<>> _posed;
+    std::set<std::string, std::less<>> _visited;  // panels opened only for the visit
 };
 
 }  // namespace zib::controllers::scenes

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/node.h"
+#include "engine/render/sorting_layers.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -47,9 +48,11 @@ GameController& GameScene::Build(Node& root) {
     screens::DigitGameController& digit = screens::DigitLevelLayout::Build(
         levels, coins, &screens::DigitLevelLayout::ShowBonusTutorial);
 
-    // Panels open above everything else.
+    // Panels open above everything else, the confetti and the coins of a level's end too: a
+    // panel opened then dims them with the rest.
     Node& canvas = root.AddChild("Panels");
     canvas.Transform().Stretch();
+    canvas.AddComponent<SortingLayer>(std::string(SortingLayers::Effects), 1);
 
     GameController::Views views;
     views.canvas = &canvas;

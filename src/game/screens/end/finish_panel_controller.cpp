@@ -1,5 +1,6 @@
 #include "game/screens/end/finish_panel_controller.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include "engine/device/haptics.h"
 #include "engine/layout/row_layout.h"
 #include "engine/render/canvas_group.h"
+#include "engine/render/sorting_layers.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -22,8 +24,19 @@
 
 namespace zib::screens {
 
+namespace {
+
+constexpr float CardWidth = 940.0f;
+constexpr float CardHeight = 1000.0f;
+constexpr float CloseTop = 880.0f;
+constexpr Engine::Vec2 CloseSize{520.0f, 140.0f};
+// The room the row of other games takes, left out when there are none.
+constexpr float GamesRowRoom = 270.0f;
+
+}  // namespace
+
 FinishPanelController& FinishPanelController::Create(Engine::Node& parent, int buttonCount) {
-    const PanelFrame frame = PanelFrame::Create(parent, "Finish panel", {940.0f, 1000.0f});
+    const PanelFrame frame = PanelFrame::Create(parent, "Finish panel", {CardWidth, CardHeight});
     FinishPanelController& panel = frame.root.AddComponent<FinishPanelController>();
     // Not PanelFrame::Bind: an overlay tap here closes with the stored callback.
     panel.panelAnimator = &frame.animator;
@@ -32,6 +45,9 @@ FinishPanelController& FinishPanelController::Create(Engine::Node& parent, int b
             [&panel] { panel.OnOverlayDidClick(); });
     }
     panel.confetti = &ConfettiAnimator::Create(frame.root, "Confetti");
+    // The panel's own confetti falls over its card.
+    panel.confetti->GetNode().GetComponent<Engine::SortingLayer>()->SetOrder(
+        PanelFrame::PanelOrder + 1);
 
     Engine::Node& title =
         Widgets::PlaceFromTop(frame.card.AddChild("Title"), 470.0f, 140.0f, {840.0f, 170.0f});
@@ -78,10 +94,13 @@ FinishPanelController& FinishPanelController::Create(Engine::Node& parent, int b
     }
 
     Engine::Node& close =
-        Widgets::PlaceFromTop(frame.card.AddChild("Close"), 470.0f, 880.0f, {520.0f, 140.0f});
+        Widgets::PlaceFromTop(frame.card.AddChild("Close"), CardWidth * 0.5f, CloseTop, CloseSize);
     Widgets::PillButton(close, "Button", "btn.close", Palette::Orange, Engine::Color::White(),
-                        {520.0f, 140.0f})
+                        CloseSize)
         .OnClick.Add([&panel] { panel.OnCloseButtonDidClick(); });
+    panel.card = &frame.card;
+    panel.gamesRow = &row;
+    panel.closeButton = &close;
     return panel;
 }
 
@@ -93,6 +112,16 @@ void FinishPanelController::RefreshAssetButtons() {
         }
         assetButtons[i]->GetNode().SetActive(shown);
     }
+    if (card == nullptr || gamesRow == nullptr || closeButton == nullptr) {
+        return;
+    }
+    const bool anyGame = std::any_of(
+        assetButtons.begin(), assetButtons.end(),
+        [](const StudioAssetButton* button) { return button->GetNode().IsActiveSelf(); });
+    gamesRow->SetActive(anyGame);
+    const float room = anyGame ? 0.0f : GamesRowRoom;
+    card->Transform().SetSize({CardWidth, CardHeight - room});
+    Widgets::PlaceFromTop(*closeButton, CardWidth * 0.5f, CloseTop - room, CloseSize);
 }
 
 void FinishPanelController::Show(std::function<void()> onCloseCallback, float duration, float delay,

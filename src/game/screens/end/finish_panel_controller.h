@@ -22,6 +22,11 @@ public:
     ConfettiAnimator* confetti = nullptr;          // not owned
     std::vector<StudioAssetButton*> assetButtons;  // not owned; in the panel
     std::vector<StudioAsset> assets;
+    // The card, the row of other games and the close button: without other games to show, the
+    // card leaves out the row's room.
+    Engine::Node* card = nullptr;         // not owned
+    Engine::Node* gamesRow = nullptr;     // not owned
+    Engine::Node* closeButton = nullptr;  // not owned
 
     // The panel's template under `parent` with `buttonCount` cross-promotion buttons.
     static FinishPanelController& Create(Engine::Node& parent, int buttonCount = 3);

@@ -46,6 +46,8 @@ Engine::Button& SmallButton(Engine::Node& panel, const char* name, const char* k
     image.SetCornerRadius(60.0f);
     Engine::Text& text = Label(node, "Label", 44.0f, Ink);
     text.Transform().SetSizeDelta({-50.0f, 0.0f});
+    // One line, smaller when it must be: a label broken in two touches the pill's edges.
+    text.SetWrapping(false);
     text.SetText(Corvix::Localize::Localizer::Localize(key));
     return node.AddComponent<Engine::Button>();
 }

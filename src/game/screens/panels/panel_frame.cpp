@@ -2,6 +2,7 @@
 
 #include "engine/core/node.h"
 #include "engine/render/canvas_group.h"
+#include "engine/render/sorting_layers.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/screens/panels/base_panel_controller.h"
@@ -24,6 +25,8 @@ constexpr float CardLift = 16.0f;
 PanelFrame PanelFrame::Create(Node& parent, std::string name, Vec2 cardSize, bool withOverlay) {
     Node& root = parent.AddChild(std::move(name));
     root.Transform().Stretch();
+    // Above the confetti and coins still flying from a level's end, which the overlay dims.
+    root.AddComponent<SortingLayer>(std::string(SortingLayers::Effects), PanelOrder);
 
     CanvasGroup* overlay = nullptr;
     if (withOverlay) {
