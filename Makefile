@@ -2,7 +2,7 @@
 PRESET ?= debug
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build play test quick asan tsan bench tour crash crash-autoplay fuzz clean web web-serve web-test
+.PHONY: setup build play test thread-test quick asan tsan bench tour crash crash-autoplay fuzz clean web web-serve web-test
 
 setup:
 	@./tools/setup.sh
@@ -14,14 +14,23 @@ build: setup
 play: build
 	@./build/$(PRESET)/src/app/factile $(ARGS)
 
-# The default run also builds everything under ThreadSanitizer and runs the tests again there:
-# the analytics readiness check and the remote fetch finish on worker threads. The browser
-# build's tests run with web-test, below.
+# The test command: the debug build and all its tests; then ThreadSanitizer over the tests that
+# cross threads (label "threads": the analytics readiness check, the remote fetch, the main-thread
+# queue and the background work), building only the programs those need; then the browser
+# build's tests (web-test, below).
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
-	@if [ "$(PRESET)" = debug ]; then $(MAKE) --no-print-directory test PRESET=tsan; fi
+	@if [ "$(PRESET)" = debug ]; then \
+		$(MAKE) --no-print-directory thread-test && $(MAKE) --no-print-directory web-test; fi
 
-# A developer's quick run: the debug build and its tests, without the ThreadSanitizer pass.
+# ThreadSanitizer over the tests labelled "threads" only (`make tsan` runs every test there).
+thread-test: setup
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan --target thread_tests -j $(JOBS)
+	@ctest --preset tsan -j $(JOBS) -L threads
+
+# A developer's quick run: the debug build and its tests, without the ThreadSanitizer and
+# browser passes.
 quick: build
 	@ctest --preset $(PRESET) -j $(JOBS)
 
@@ -48,7 +57,7 @@ PORT ?= 8080
 
 web: setup
 	@JOBS=$(JOBS) ./tools/web/build-deps.sh
-	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_DIR) --target factile_site -j $(JOBS)
 	@echo "web: the site is in $(WEB_DIR)/site (make web-serve serves it on 127.0.0.1:$(PORT))"
 

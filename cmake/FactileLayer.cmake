@@ -48,9 +48,21 @@ function(factile_layer name)
   endif()
 endfunction()
 
-# factile_tests(layer DEPS ...) builds tests/<layer>/**/*.cpp into <layer>_tests, run by CTest.
+# The tests that cross threads (their own threads, or the background work of the analytics
+# readiness check and the remote fetch) carry the label "threads": the ThreadSanitizer pass of
+# the test command builds the target thread_tests and runs only that label. In the plain desktop
+# debug run every test process gets tests/guard's preload, which fails a test that starts a
+# thread without the label, so a new one cannot slip past ThreadSanitizer unseen.
+add_custom_target(thread_tests)
+if(NOT FACTILE_SANITIZE AND NOT EMSCRIPTEN)
+  set(FACTILE_THREAD_GUARD ON)
+endif()
+
+# factile_tests(layer DEPS ... THREADS regex...) builds tests/<layer>/**/*.cpp into
+# <layer>_tests, run by CTest. A test whose full name ("Suite.Name") matches one of the THREADS
+# regular expressions gets the "threads" label.
 function(factile_tests layer)
-  cmake_parse_arguments(TESTS "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(TESTS "" "" "DEPS;THREADS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${layer}/*.cpp")
   if(NOT sources)
     return()
@@ -71,4 +83,54 @@ function(factile_tests layer)
   gtest_discover_tests(${layer}_tests DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "FACTILE_ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets"
                                   LABELS ${layer})
+  if(TESTS_THREADS)
+    add_dependencies(thread_tests ${layer}_tests)
+  endif()
+  if(FACTILE_THREAD_GUARD)
+    add_dependencies(${layer}_tests thread_start_guard)
+  endif()
+  # The test names exist only once the binary is built and listed, so the labels are set by a
+  # script CTest runs after the discovered tests (the documented way of GoogleTest.cmake).
+  list(JOIN TESTS_THREADS "|" threads_pattern)
+  set(guard_environment "")
+  if(FACTILE_THREAD_GUARD)
+    set(guard_environment "LD_PRELOAD=set:$<TARGET_FILE:thread_start_guard>")
+  endif()
+  file(GENERATE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/${layer}_tests_threads.cmake"
+       CONTENT "foreach(test IN LISTS ${layer}_tests_TESTS)
+  if(NOT \"${threads_pattern}\" STREQUAL \"\" AND test MATCHES \"${threads_pattern}\")
+    set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${layer};threads\"
+      ENVIRONMENT_MODIFICATION \"${guard_environment};FACTILE_TEST_MAY_START_THREADS=set:1\")
+  elseif(NOT \"${guard_environment}\" STREQUAL \"\")
+    set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT_MODIFICATION \"${guard_environment}\")
+  endif()
+endforeach()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
+               "${CMAKE_CURRENT_BINARY_DIR}/${layer}_tests_threads.cmake")
+endfunction()
+
+# factile_thread_tests(test... [TARGETS target...]): tests added with add_test that cross
+# threads get the "threads" label, and thread_tests builds the programs they run.
+function(factile_thread_tests)
+  cmake_parse_arguments(THREADED "" "" "TARGETS" ${ARGN})
+  set_property(TEST ${THREADED_UNPARSED_ARGUMENTS} APPEND PROPERTY LABELS threads)
+  set_property(TEST ${THREADED_UNPARSED_ARGUMENTS} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+               "FACTILE_TEST_MAY_START_THREADS=set:1")
+  if(THREADED_TARGETS)
+    add_dependencies(thread_tests ${THREADED_TARGETS})
+  endif()
+endfunction()
+
+# factile_guard_tests(): every test added with add_test in the calling directory runs with the
+# thread guard preloaded (see thread_tests above).
+function(factile_guard_tests)
+  if(NOT FACTILE_THREAD_GUARD)
+    return()
+  endif()
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  if(tests)
+    set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+                 "LD_PRELOAD=set:$<TARGET_FILE:thread_start_guard>")
+  endif()
 endfunction()

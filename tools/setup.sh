@@ -12,8 +12,8 @@ packages=(
   clang-14 libclang-rt-14-dev
   nodejs
   # The browser build and its check: Emscripten, dpkg-dev for `apt-get source` of the
-  # libraries it builds, and Chromium.
-  emscripten dpkg-dev chromium
+  # libraries it builds, fonttools to cut the fonts down for the page, and Chromium.
+  emscripten dpkg-dev fonttools chromium
 )
 
 missing=()

@@ -2,16 +2,16 @@
 # Builds the libraries the browser build links (SDL2, SDL2_ttf, SDL2_image, FreeType, SQLite,
 # utf8proc, fmt, nlohmann-json, libpng with zlib, and GoogleTest) to WebAssembly, from the Debian source packages
 # of exactly the versions the desktop build uses. Emscripten's own "ports" would download from
-# the internet, so they are not used. The result is an install prefix under build/web-deps that
-# later builds reuse; it is rebuilt only when a desktop package's version changes.
+# the internet, so they are not used. The result is an install prefix in a cache outside the
+# clone (FACTILE_CACHE_DIR, by default ~/.cache/factile), one folder per key: the Debian
+# versions of the sources, Emscripten's version and this script's own digest. Every clone on
+# the machine reuses it; build/web-deps points at the folder of the current key.
 #
-# The sources come from `apt-get source` through a private apt configuration under
-# build/web-deps/apt that adds deb-src lines; the system's apt configuration is not touched.
+# The sources come from `apt-get source` through a private apt configuration inside that folder
+# that adds deb-src lines; the system's apt configuration is not touched.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
-out="$root/build/web-deps"
-prefix="$out/prefix"
 jobs=${JOBS:-$(nproc)}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
@@ -20,11 +20,25 @@ dev_packages=(libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfreetype-dev libs
   libutf8proc-dev libfmt-dev nlohmann-json3-dev libpng-dev zlib1g-dev googletest)
 
 versions=$(dpkg-query -W -f='${source:Package}=${source:Version}\n' "${dev_packages[@]}")
-# Raise the recipe number when a change below must rebuild what was built before.
-recipe=3
 stamp_text="$versions
-recipe $recipe"
+$(emcc --version 2>/dev/null | head -n1)
+$(sha256sum "$root/tools/web/build-deps.sh" | cut -d' ' -f1)"
+key=$(printf '%s' "$stamp_text" | sha256sum | cut -c1-16)
+cache=${FACTILE_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/factile}
+out="$cache/web-deps/$key"
+prefix="$out/prefix"
+
+link_into_build() {
+  mkdir -p "$root/build"
+  ln -sfn "$out" "$root/build/web-deps"
+}
+
+# Two clones building at once wait for each other instead of building the same folder twice.
+mkdir -p "$cache/web-deps"
+exec 9>"$out.lock"
+flock 9
 if [[ -f "$out/stamp" && "$(cat "$out/stamp")" == "$stamp_text" ]]; then
+  link_into_build
   exit 0
 fi
 
@@ -33,13 +47,18 @@ rm -rf "$out"
 mkdir -p "$out/apt/lists/partial" "$out/apt/cache/archives/partial" "$out/apt/sources.list.d" \
   "$out/apt/preferences.d" "$out/src" "$out/build" "$prefix"
 
-# deb-src lines for the suites the system's own deb lines name.
+# deb-src lines for the archives and suites the system's own deb lines name (read from apt
+# itself, so a mirror or snapshot the machine is set up with is used for the sources too), in
+# the system's order: apt takes a version from the first line that lists it, and a security
+# archive may list a release version whose files it does not hold.
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-cat >"$out/apt/sources.list" <<SOURCES
-deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm main
-deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm-updates main
-deb-src [signed-by=$keyring] http://deb.debian.org/debian-security bookworm-security main
-SOURCES
+apt-get indextargets --format '$(TARGET_OF) $(REPO_URI) $(RELEASE) $(COMPONENT)' |
+  awk -v keyring="$keyring" '$1 == "deb" && !seen[$0]++ { print "deb-src [signed-by=" keyring "] " $2 " " $3 " " $4 }' \
+    >"$out/apt/sources.list"
+if [[ ! -s "$out/apt/sources.list" ]]; then
+  echo "web-deps: apt names no Debian archive to take the sources from" >&2
+  exit 1
+fi
 apt_options=(
   -o "Dir::Etc::SourceList=$out/apt/sources.list"
   -o "Dir::Etc::SourceParts=$out/apt/sources.list.d"
@@ -141,8 +160,18 @@ zlib_options=(-DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/in
 build_cmake sdl2 "$(source_dir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
   -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_THREADS=OFF
 
-# FreeType with the zlib above (its own copy would clash with it) and no other libraries.
-build_cmake freetype "$(source_dir freetype)" -DFT_REQUIRE_ZLIB=ON "${zlib_options[@]}" \
+# FreeType with the zlib above (its own copy would clash with it) and no other libraries, and
+# with only the modules that draw the game's TrueType fonts: the other font formats' drivers
+# and the other renderers are left out of its module list, so the linker leaves out their code.
+freetype_src=$(source_dir freetype)
+cat >"$freetype_src/include/freetype/config/ftmodule.h" <<'MODULES'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+MODULES
+build_cmake freetype "$freetype_src" -DFT_REQUIRE_ZLIB=ON "${zlib_options[@]}" \
   -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 
 build_cmake sdl2_ttf "$(source_dir libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
@@ -184,5 +213,7 @@ done
 # Everything here is linked statically: what libpng needs goes on its own line.
 sed -i 's/^Libs: \(.*\)$/Libs: \1 -lz/' "$prefix/lib/pkgconfig/libpng.pc"
 
+# Written last: a folder without it (a build that stopped half-way) is built again.
 printf '%s' "$stamp_text" >"$out/stamp"
+link_into_build
 echo "web-deps: done"

@@ -18,7 +18,11 @@ target_link_options(factile_web PRIVATE
   "--pre-js=${web_dir}/pre.js"
   --closure=0)
 set_property(TARGET factile_web APPEND PROPERTY LINK_DEPENDS "${web_dir}/pre.js")
-if(CMAKE_BUILD_TYPE STREQUAL "Release")
+# The site is built for size (make web uses MinSizeRel): the download is what a phone waits on
+# first.
+if(CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
+  target_link_options(factile_web PRIVATE -Os)
+elseif(CMAKE_BUILD_TYPE STREQUAL "Release")
   target_link_options(factile_web PRIVATE -O3)
 endif()
 

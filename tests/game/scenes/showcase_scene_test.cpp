@@ -17,6 +17,8 @@
 #include "engine/device/application.h"
 #include "engine/draw/draw_pass.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/canvas_viewport.h"
+#include "engine/render/drawable.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/text/default_font.h"
 #include "engine/text/glyph_atlas.h"
@@ -48,6 +50,35 @@ bool SameHue(Engine::Color a, Engine::Color b) {
     return std::abs(a.r - b.r) < 1e-3f && std::abs(a.g - b.g) < 1e-3f &&
            std::abs(a.b - b.b) < 1e-3f;
 }
+
+// The showcase drawn offscreen at 540 x 960 for two frames, keeping every link it opens.
+struct OffscreenShowcase {
+    OffscreenShowcase()
+        : previousOpener(Engine::Application::SetUrlOpener([this](const std::string& url) {
+              opened.push_back(url);
+              return true;
+          })) {
+        ShowcaseScene::Register(scenes);
+        scenes.Load(std::string(ShowcaseScene::Name));
+        loop.RunFrames(2);
+    }
+    ~OffscreenShowcase() { Engine::Application::SetUrlOpener(previousOpener); }
+    OffscreenShowcase(const OffscreenShowcase&) = delete;
+    OffscreenShowcase& operator=(const OffscreenShowcase&) = delete;
+
+    const Engine::RichText* Fact() const {
+        return scenes.ActiveSceneRoot()->Find("Fact card/Fact")->GetComponent<Engine::RichText>();
+    }
+
+    std::vector<std::string> opened;
+    Engine::Application::UrlOpener previousOpener;
+    Engine::EngineLoop loop;
+    Engine::OffscreenBackend backend{540, 960};
+    Engine::GlyphAtlas glyphs{backend.GetRenderer(), Engine::DefaultFontMetrics()};
+    Engine::DrawPass pass{backend.GetRenderer(), &glyphs, nullptr};
+    const Engine::Connection drawing = pass.AttachTo(loop);
+    Engine::SceneManager& scenes = loop.Service<Engine::SceneManager>();
+};
 
 // The showcase as the screenshot command runs it: offscreen at 540 x 960, 90 fixed frames.
 TEST(ShowcaseSceneTest, RunsNinetyFramesAndDrawsEveryKindOfView) {
@@ -108,22 +139,8 @@ TEST(ShowcaseSceneTest, RunsNinetyFramesAndDrawsEveryKindOfView) {
 TEST(ShowcaseSceneTest, PlayPressesAreStoredAndTheLinkOpensTheSource) {
     TestSupport::LogCapture log;
     TestSupport::TempDataDir dir;
-    std::vector<std::string> opened;
-    const Engine::Application::UrlOpener previous =
-        Engine::Application::SetUrlOpener([&opened](const std::string& url) {
-            opened.push_back(url);
-            return true;
-        });
-    Engine::EngineLoop loop;
-    Engine::OffscreenBackend backend(540, 960);
-    Engine::GlyphAtlas glyphs(backend.GetRenderer(), Engine::DefaultFontMetrics());
-    Engine::DrawPass pass(backend.GetRenderer(), &glyphs, nullptr);
-    const Engine::Connection drawing = pass.AttachTo(loop);
-    Engine::SceneManager& scenes = loop.Service<Engine::SceneManager>();
-    ShowcaseScene::Register(scenes);
-    scenes.Load(std::string(ShowcaseScene::Name));
-    loop.RunFrames(2);
-    TestSupport::TestInput input(loop);
+    OffscreenShowcase showcase;
+    TestSupport::TestInput input(showcase.loop);
 
     const std::string key(ShowcasePlayCounter::Key);
     input.Tap({159, 1590});
@@ -133,8 +150,7 @@ TEST(ShowcaseSceneTest, PlayPressesAreStoredAndTheLinkOpensTheSource) {
     EXPECT_EQ(Platform::PreferenceStore::Default().GetInt(key, 0), 2);
 
     // The middle of the link's first letter, where the rich text takes the link.
-    const auto* fact =
-        scenes.ActiveSceneRoot()->Find("Fact card/Fact")->GetComponent<Engine::RichText>();
+    const Engine::RichText* fact = showcase.Fact();
     Engine::Vec2 onLink{};
     for (const Engine::CharacterInfo& c : fact->TextInfo().Characters()) {
         if (c.linkIndex == 0) {
@@ -145,8 +161,7 @@ TEST(ShowcaseSceneTest, PlayPressesAreStoredAndTheLinkOpensTheSource) {
         }
     }
     input.Tap(onLink);
-    EXPECT_EQ(opened, std::vector<std::string>{ShowcaseSourceLink::Url});
-    Engine::Application::SetUrlOpener(previous);
+    EXPECT_EQ(showcase.opened, std::vector<std::string>{ShowcaseSourceLink::Url});
     EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
 }
 
@@ -209,6 +224,65 @@ TEST(ShowcaseSceneTest, TheLinkTakesTapsWhereItsWordsAreDrawn) {
         << "tapped at " << middle.x << ", " << middle.y;
     Engine::Application::SetUrlOpener(previous);
     EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
+}
+
+// The same through the pixels the offscreen renderer wrote: the link's words as a player sees
+// them (pixels of the link's colour inside the fact), taken back to canvas units as the input
+// does with a touch, take the tap; one line below them, the fact's own text, does not.
+TEST(ShowcaseSceneTest, TheLinkTakesTapsOnItsRenderedPixels) {
+    struct Case {
+        const char* where;
+        float linesDown;
+        bool opens;
+    };
+    const Case cases[] = {{"the middle of the words", 0.0f, true}, {"a line below", 1.0f, false}};
+    for (const Case& tap : cases) {
+        SCOPED_TRACE(tap.where);
+        TestSupport::LogCapture log;
+        TestSupport::TempDataDir dir;
+        OffscreenShowcase showcase;
+        const Engine::OffscreenBackend& backend = showcase.backend;
+        const Engine::RichText* fact = showcase.Fact();
+        ASSERT_NE(fact, nullptr);
+
+        const Engine::CanvasViewport viewport(backend.Width(), backend.Height());
+        const Engine::Rect factPixels = viewport.CanvasRectToPixels(
+            Engine::MapQuad(fact->Transform().LocalToWorld(),
+                            Engine::Quad::FromRect(fact->Transform().LocalRect()))
+                .Bounds());
+        const Engine::Color ink = fact->LinkColor();
+        int left = backend.Width(), right = -1, top = backend.Height(), bottom = -1;
+        for (int y = std::max(0, static_cast<int>(factPixels.y));
+             y < std::min(backend.Height(), static_cast<int>(factPixels.y + factPixels.height));
+             ++y) {
+            for (int x = std::max(0, static_cast<int>(factPixels.x));
+                 x < std::min(backend.Width(), static_cast<int>(factPixels.x + factPixels.width));
+                 ++x) {
+                const Engine::Color pixel = backend.PixelAt(x, y);
+                if (std::abs(pixel.r - ink.r) < 0.04f && std::abs(pixel.g - ink.g) < 0.04f &&
+                    std::abs(pixel.b - ink.b) < 0.04f) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        ASSERT_GE(right, left) << "no pixel of the link's colour in the fact";
+        const Engine::Vec2 middle =
+            viewport.PixelToCanvas({(static_cast<float>(left + right) + 1.0f) * 0.5f,
+                                    (static_cast<float>(top + bottom) + 1.0f) * 0.5f});
+        const std::vector<Engine::LineInfo>& lines = fact->TextInfo().Lines();
+        ASSERT_GE(lines.size(), 2u);
+        const float lineStep = lines[0].baseline - lines[1].baseline;
+
+        TestSupport::TestInput input(showcase.loop);
+        const Engine::Vec2 at{middle.x, middle.y - tap.linesDown * lineStep};
+        input.Tap(at);
+        EXPECT_EQ(showcase.opened.size(), tap.opens ? 1u : 0u)
+            << "tapped at " << at.x << ", " << at.y;
+        EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
+    }
 }
 
 }  // namespace
