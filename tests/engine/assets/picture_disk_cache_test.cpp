@@ -27,6 +27,11 @@ public:
 class PictureDiskCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
+#if defined(__EMSCRIPTEN__)
+        // The page keeps the player's data in the browser's storage, where pictures kept
+        // between runs would only weigh on every save: the browser build does not use them.
+        GTEST_SKIP() << "pictures are not kept between runs in the browser";
+#endif
         std::filesystem::create_directories(_dir.Path() / "UI");
         WriteTile("#e07a3a");
     }

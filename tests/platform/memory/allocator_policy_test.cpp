@@ -12,6 +12,9 @@
 namespace Platform {
 namespace {
 
+// Only the GNU C library takes the policy; elsewhere the allocator keeps its own rules.
+#if defined(__GLIBC__)
+
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool SanitizerAllocator = true;
 #elif defined(__has_feature)
@@ -34,7 +37,6 @@ void* Touched(std::size_t bytes) {
     return block;
 }
 
-#if defined(__GLIBC__)
 // A block of a picture's size, made after a larger one was freed, still gets pages of its own,
 // which go back to the system when it is freed, instead of a place in the heap.
 TEST(AllocatorPolicyTest, APictureSizedBlockIsMappedApartEvenAfterALargerOneWasFreed) {
