@@ -151,10 +151,10 @@ std::string PictureDiskCache::Identity(const std::filesystem::path& source, int 
     // The version built against, not the one running, which would mean opening the library
     // on every start; Debian rebuilds the game when SDL_image's version changes.
     return absolute.string() + "\n" + std::to_string(bytes) + "\n" +
-           std::to_string(static_cast<long long>(written.time_since_epoch().count())) + "\n" + std::to_string(width) + "x" +
-           std::to_string(height) + "\nSDL_image " + std::to_string(SDL_IMAGE_MAJOR_VERSION) + "." +
-           std::to_string(SDL_IMAGE_MINOR_VERSION) + "." + std::to_string(SDL_IMAGE_PATCHLEVEL) +
-           "\n";
+           std::to_string(static_cast<long long>(written.time_since_epoch().count())) + "\n" +
+           std::to_string(width) + "x" + std::to_string(height) + "\nSDL_image " +
+           std::to_string(SDL_IMAGE_MAJOR_VERSION) + "." + std::to_string(SDL_IMAGE_MINOR_VERSION) +
+           "." + std::to_string(SDL_IMAGE_PATCHLEVEL) + "\n";
 }
 
 std::filesystem::path PictureDiskCache::EntryFile(const std::string& identity) const {

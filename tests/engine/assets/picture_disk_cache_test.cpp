@@ -42,8 +42,12 @@ protected:
             << R"(<svg width="10" height="20" viewBox="0 0 10 20">)"
             << R"(<rect width="10" height="20" rx="2" fill=")" << colour << R"("/></svg>)";
     }
-    std::filesystem::path Tile() const { return _dir.Path() / "UI" / "tile.svg"; }
-    std::filesystem::path Folder() const { return _dir.Path() / "cache" / "pictures"; }
+    std::filesystem::path Tile() const {
+        return _dir.Path() / "UI" / "tile.svg";
+    }
+    std::filesystem::path Folder() const {
+        return _dir.Path() / "cache" / "pictures";
+    }
 
     static PictureDiskCache::Pixels Gradient(int width, int height) {
         PictureDiskCache::Pixels pixels{{}, width, height};
