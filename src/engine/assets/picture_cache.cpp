@@ -288,12 +288,9 @@ std::optional<PictureCache::Decoded> PictureCache::FindKept(const std::filesyste
 PictureCache::Decoded PictureCache::Rasterize(const std::filesystem::path& file, int width,
                                               int height) {
     Decoded decoded;
-    // Converted in place of the decoded surface, then copied once: a full-screen picture is
-    // several megabytes, and each copy fewer keeps the peak of loading it down.
-    SDL_Surface* loaded = ToPackedRgba(LoadSurface(file, width, height));
-    if (loaded != nullptr && loaded->w > 0 && loaded->h > 0) {
-        const auto* first = static_cast<const std::uint8_t*>(loaded->pixels);
-        decoded.pixels.assign(first, first + PixelBytes(loaded->w, loaded->h));
+    SDL_Surface* loaded = LoadSurface(file, width, height);
+    decoded.pixels = PackedRgbaPixels(loaded);
+    if (loaded != nullptr) {
         decoded.width = loaded->w;
         decoded.height = loaded->h;
     }

@@ -24,22 +24,4 @@ std::vector<std::uint8_t> PackedRgbaPixels(SDL_Surface* surface) {
     return pixels;
 }
 
-SDL_Surface* ToPackedRgba(SDL_Surface* surface) {
-    if (surface == nullptr) {
-        return nullptr;
-    }
-    if (surface->format->format == SDL_PIXELFORMAT_RGBA32 && surface->pitch == surface->w * 4 &&
-        !SDL_MUSTLOCK(surface)) {
-        return surface;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(surface);
-    // A new surface of four bytes a pixel has rows of exactly its width.
-    if (rgba != nullptr && (rgba->pitch != rgba->w * 4 || SDL_MUSTLOCK(rgba))) {
-        SDL_FreeSurface(rgba);
-        return nullptr;
-    }
-    return rgba;
-}
-
 }  // namespace Engine

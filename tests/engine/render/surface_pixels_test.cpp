@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -20,29 +21,23 @@ SDL_Surface* Painted(Uint32 format) {
     return surface;
 }
 
-// Pictures decoded in any format reach the texture as R, G, B, A bytes in rows of the width;
-// a surface that is already so is passed on as it is, without a copy.
-TEST(SurfacePixelsTest, ToPackedRgbaKeepsRgbaSurfacesAndConvertsOthersPixelForPixel) {
-    SDL_Surface* rgba = Painted(SDL_PIXELFORMAT_RGBA32);
-    EXPECT_EQ(ToPackedRgba(rgba), rgba);
+// Pictures decoded in any format reach the texture as R, G, B, A bytes in rows of the width.
+TEST(SurfacePixelsTest, PackedRgbaPixelsConvertAnyFormatPixelForPixel) {
     for (const Uint32 format : {Uint32{SDL_PIXELFORMAT_ARGB8888}, Uint32{SDL_PIXELFORMAT_BGRA32},
                                 Uint32{SDL_PIXELFORMAT_RGBA32}}) {
         SCOPED_TRACE(SDL_GetPixelFormatName(format));
-        SDL_Surface* packed = ToPackedRgba(Painted(format));
-        ASSERT_NE(packed, nullptr);
-        EXPECT_EQ(packed->format->format, Uint32{SDL_PIXELFORMAT_RGBA32});
-        ASSERT_EQ(packed->pitch, 3 * 4);
-        const auto* bytes = static_cast<const std::uint8_t*>(packed->pixels);
+        SDL_Surface* painted = Painted(format);
+        const std::vector<std::uint8_t> packed = PackedRgbaPixels(painted);
+        SDL_FreeSurface(painted);
+        ASSERT_EQ(packed.size(), 3u * 2u * 4u);
         for (int i = 0; i < 6; ++i) {
             const std::array<std::uint8_t, 4> expected{static_cast<std::uint8_t>(10 * i), 100,
                                                        static_cast<std::uint8_t>(200 + i),
                                                        static_cast<std::uint8_t>(50 + i)};
-            EXPECT_EQ(std::memcmp(bytes + 4 * i, expected.data(), 4), 0) << "pixel " << i;
+            EXPECT_EQ(std::memcmp(packed.data() + 4 * i, expected.data(), 4), 0) << "pixel " << i;
         }
-        SDL_FreeSurface(packed);
     }
-    SDL_FreeSurface(rgba);
-    EXPECT_EQ(ToPackedRgba(nullptr), nullptr);
+    EXPECT_TRUE(PackedRgbaPixels(nullptr).empty());
 }
 
 }  // namespace
