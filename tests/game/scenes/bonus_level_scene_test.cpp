@@ -12,13 +12,11 @@
 #include "game/support/constants.h"
 #include "game/support/deployment_settings.h"
 #include "game/support/progress.h"
-#include "library/localize/localizer.h"
 #include "library/storage/pref_storage.h"
-#include "platform/device/device_language.h"
-#include "platform/prefs/preference_store.h"
 #include "sdk/applovin/max_sdk.h"
 #include "sdk/outbox/outbox.h"
 #include "services/remote_config.h"
+#include "support/shipped_texts.h"
 #include "support/temp_data_dir.h"
 #include "support/test_input.h"
 
@@ -35,11 +33,7 @@ using Sdk::AppLovin::MaxSdk;
 class BonusLevelSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Platform::PreferenceStore::ResetDefault();
-        Platform::DeviceLanguage::SetOverride("English");
-        Corvix::Localize::Localizer::ResetForTesting();
-        Corvix::Localize::Localizer::Setup(
-            Corvix::Localize::LocalizerSettings("English", "Localizations/", true), true);
+        TestSupport::UseShippedTexts("English");
         auto defaults = Constants::DefaultsRemoteConfig();
         defaults["time_bonus_level"] = 2;
         Vantrel::Services::RemoteConfig::SetDefaultsRemoteConfig(defaults);
@@ -59,9 +53,7 @@ protected:
     void TearDown() override {
         Sdk::Outbox::SetRecording(false);
         MaxSdk::Reset();
-        Corvix::Localize::Localizer::ResetForTesting();
-        Platform::DeviceLanguage::SetOverride("");
-        Platform::PreferenceStore::ResetDefault();
+        TestSupport::ForgetShippedTexts();
     }
 
     int RewardedLoads() const {

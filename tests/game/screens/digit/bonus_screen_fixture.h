@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine_loop.h"
-#include "library/localize/localizer.h"
-#include "platform/device/device_language.h"
-#include "platform/prefs/preference_store.h"
+#include "support/shipped_texts.h"
 #include "support/temp_data_dir.h"
 #include "support/test_input.h"
 
@@ -15,18 +13,8 @@ namespace BonusScreenTests {
 // over a fresh preference database.
 class BonusViewTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Platform::PreferenceStore::ResetDefault();
-        Platform::DeviceLanguage::SetOverride("English");
-        Corvix::Localize::Localizer::ResetForTesting();
-        Corvix::Localize::Localizer::Setup(
-            Corvix::Localize::LocalizerSettings("English", "Localizations/", true), true);
-    }
-    void TearDown() override {
-        Corvix::Localize::Localizer::ResetForTesting();
-        Platform::DeviceLanguage::SetOverride("");
-        Platform::PreferenceStore::ResetDefault();
-    }
+    void SetUp() override { TestSupport::UseShippedTexts("English"); }
+    void TearDown() override { TestSupport::ForgetShippedTexts(); }
 
     // Frames of the fixed 1/60 s step that cover `seconds`.
     static int Frames(double seconds) { return static_cast<int>(seconds * 60.0 + 0.5); }

@@ -20,10 +20,9 @@
 #include "game/support/progress.h"
 #include "library/localize/localizer.h"
 #include "library/storage/pref_storage.h"
-#include "platform/device/device_language.h"
-#include "platform/prefs/preference_store.h"
 #include "services/remote_config.h"
 #include "support/log_capture.h"
+#include "support/shipped_texts.h"
 #include "support/temp_data_dir.h"
 #include "support/test_input.h"
 
@@ -45,11 +44,7 @@ struct Look {
 class BonusScreenshotsTest : public ::testing::TestWithParam<Look> {
 protected:
     void SetUp() override {
-        Platform::PreferenceStore::ResetDefault();
-        Platform::DeviceLanguage::SetOverride(GetParam().language);
-        Corvix::Localize::Localizer::ResetForTesting();
-        Corvix::Localize::Localizer::Setup(
-            Corvix::Localize::LocalizerSettings("English", "Localizations/", true), true);
+        TestSupport::UseShippedTexts(GetParam().language);
         auto defaults = zib::appendix::Constants::DefaultsRemoteConfig();
         defaults["time_bonus_level"] = 6;
         Vantrel::Services::RemoteConfig::SetDefaultsRemoteConfig(defaults);
@@ -61,11 +56,7 @@ protected:
         zib::scenes::BonusLevelScene::Build(loop.Root());
         loop.Step();
     }
-    void TearDown() override {
-        Corvix::Localize::Localizer::ResetForTesting();
-        Platform::DeviceLanguage::SetOverride("");
-        Platform::PreferenceStore::ResetDefault();
-    }
+    void TearDown() override { TestSupport::ForgetShippedTexts(); }
 
     // Draws the frame reached and writes it as bonus-<step>-<language>-<size>.png.
     void Shoot(const std::string& step) {
