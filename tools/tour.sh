@@ -5,6 +5,8 @@
 # every run writes the same pictures.
 #
 #   tools/tour.sh <factile> <out folder> [language...]      (English and French by default)
+#
+# FACTILE_TOUR_SIZE=WIDTHxHEIGHT takes the tour at another window size (360x640, 1080x1920).
 set -eu
 
 if [ $# -lt 2 ]; then
@@ -44,10 +46,10 @@ tour() {
     rm -rf "$shots" "$work/$language"
     mkdir -p "$shots"
     FACTILE_ASSETS_DIR="$assets" "$factile" --language "$language" --seed 1 --levels-left 5 \
-        --data-dir "$work/$language/data" --tour "$shots" --frames 20000 >"$work/$language.log" 2>&1 ||
+        ${FACTILE_TOUR_SIZE:+--size "$FACTILE_TOUR_SIZE"} --data-dir "$work/$language/data" --tour "$shots" --frames 20000 >"$work/$language.log" 2>&1 ||
         { cat "$work/$language.log" >&2; return 1; }
     FACTILE_ASSETS_DIR="$broken" "$factile" --language "$language" --seed 1 --consent agree \
-        --data-dir "$work/$language/broken" --tour "$shots" --frames 600 >>"$work/$language.log" 2>&1 ||
+        ${FACTILE_TOUR_SIZE:+--size "$FACTILE_TOUR_SIZE"} --data-dir "$work/$language/broken" --tour "$shots" --frames 600 >>"$work/$language.log" 2>&1 ||
         { cat "$work/$language.log" >&2; return 1; }
     echo "tour: $shots"
 }
