@@ -123,6 +123,37 @@ Uint32 ProvidedGlyph(TTF_Font* font, char32_t codePoint) {
                : 0xFFFDu;
 }
 
+// The smallest rectangle of an RGBA bitmap holding every pixel that is not fully transparent;
+// empty when there is none.
+struct InkBounds {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    static InkBounds Of(const std::uint8_t* rgba, int width, int height) {
+        int left = width;
+        int right = -1;
+        int top = height;
+        int bottom = -1;
+        for (int row = 0; row < height; ++row) {
+            const std::uint8_t* pixels = rgba + static_cast<std::ptrdiff_t>(row) * width * 4;
+            for (int column = 0; column < width; ++column) {
+                if (pixels[column * 4 + 3] != 0) {
+                    left = std::min(left, column);
+                    right = std::max(right, column);
+                    top = std::min(top, row);
+                    bottom = row;
+                }
+            }
+        }
+        if (right < 0) {
+            return {};
+        }
+        return {left, top, right - left + 1, bottom - top + 1};
+    }
+};
+
 }  // namespace
 
 int GlyphAtlas::AdvancePixels(char32_t codePoint, float pixelSize, bool bold) {
@@ -159,44 +190,54 @@ const GlyphImage* GlyphAtlas::Find(char32_t codePoint, float pixelSize, bool bol
     int advance = 0;
     TTF_GlyphMetrics32(font, glyph, &minX, nullptr, nullptr, nullptr, &advance);
     SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, glyph, SDL_Color{255, 255, 255, 255});
-    const int width = rendered ? rendered->w : 0;
-    const int height = rendered ? rendered->h : 0;
+    const int renderedWidth = rendered ? rendered->w : 0;
+    const int renderedHeight = rendered ? rendered->h : 0;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(renderedWidth) *
+                                   static_cast<std::size_t>(renderedHeight) * 4u);
+    const bool converted =
+        renderedWidth > 0 && renderedHeight > 0 &&
+        SDL_ConvertPixels(renderedWidth, renderedHeight, rendered->format->format, rendered->pixels,
+                          rendered->pitch, SDL_PIXELFORMAT_RGBA32, rgba.data(),
+                          renderedWidth * 4) == 0;
+    SDL_FreeSurface(rendered);
+    // SDL_ttf makes every glyph as tall as the whole line and as wide as its advance; most of
+    // that is transparent, and each transparent texel would still be read and blended every
+    // time the glyph is drawn. Only the ink's bounds are kept.
+    const InkBounds ink =
+        converted ? InkBounds::Of(rgba.data(), renderedWidth, renderedHeight) : InkBounds{};
+    const int width = ink.width;
+    const int height = ink.height;
     Page* page = nullptr;
     int x = 0;
     int y = 0;
     if (width <= 0 || height <= 0 || !Place(width, height, page, x, y)) {
-        SDL_FreeSurface(rendered);
         _failed.push_back(key);
         return nullptr;
     }
     // The page was never cleared, so the glyph goes up inside a cleared frame of padding: the
     // column and row after it (Place keeps that room in the page) and, away from the page's
-    // edge, the padding column and row before it, which no other glyph covers. The glyph is
-    // converted straight into that frame.
+    // edge, the padding column and row before it, which no other glyph covers.
     const int left = x > 0 ? Padding : 0;
     const int top = y > 0 ? Padding : 0;
     const int framedWidth = left + width + Padding;
     const int framedHeight = top + height + Padding;
     std::vector<std::uint8_t> framed(static_cast<std::size_t>(framedWidth * framedHeight * 4), 0);
-    const int converted = SDL_ConvertPixels(
-        width, height, rendered->format->format, rendered->pixels, rendered->pitch,
-        SDL_PIXELFORMAT_RGBA32,
-        framed.data() + static_cast<std::ptrdiff_t>((top * framedWidth + left) * 4),
-        framedWidth * 4);
-    SDL_FreeSurface(rendered);
-    if (converted != 0) {
-        _failed.push_back(key);
-        return nullptr;
+    for (int row = 0; row < height; ++row) {
+        std::copy_n(
+            rgba.begin() + (static_cast<std::ptrdiff_t>(ink.y + row) * renderedWidth + ink.x) * 4,
+            width * 4,
+            framed.begin() + (static_cast<std::ptrdiff_t>(top + row) * framedWidth + left) * 4);
     }
     _renderer.UpdateTexture(page->texture, x - left, y - top, framedWidth, framedHeight,
                             framed.data());
     const GlyphImage image{page->texture,
                            {static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
                             static_cast<float>(height)},
-                           static_cast<float>(TTF_FontAscent(font)),
+                           static_cast<float>(TTF_FontAscent(font) - ink.y),
                            // SDL_ttf shifts a glyph that reaches left of its pen right by
-                           // that much, so its bitmap's left edge is the ink's, not the pen's.
-                           static_cast<float>(std::max(0, -minX)),
+                           // that much, so its bitmap's left edge is the ink's, not the pen's;
+                           // the columns left out before the ink move the edge right again.
+                           static_cast<float>(std::max(0, -minX) - ink.x),
                            advance};
     return &_glyphs.emplace(key, image).first->second;
 }

@@ -12,13 +12,15 @@
 
 namespace Engine {
 
-// A glyph rasterized at one pixel size, somewhere in an atlas page.
+// A glyph rasterized at one pixel size, somewhere in an atlas page. The bitmap holds the
+// glyph's ink only, without the transparent rows and columns around it.
 struct GlyphImage {
     TextureId texture;
     Rect sourcePixels;       // in the page, row 0 at the top
     float ascentPixels = 0;  // from the bitmap's top down to the baseline
-    // From the bitmap's left edge right to the pen position. Zero for most glyphs; a glyph
-    // that reaches left of its pen (j, some italics) starts that many pixels before it.
+    // From the bitmap's left edge right to the pen position: negative when the ink starts
+    // right of the pen, as most glyphs' does; positive for a glyph that reaches left of its pen
+    // (j, some italics).
     float originPixels = 0;
     int advancePixels = 0;  // the pen advance of the hinted face at this size
 };

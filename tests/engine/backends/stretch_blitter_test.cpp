@@ -107,5 +107,37 @@ TEST(StretchBlitterTest, ReadsOnlyItsRectangleAndDrawsOnlyInsideTheClip) {
     }
 }
 
+// Rows filtered four texels at a time must give the pixels filtered one at a time: every
+// width of a row, from 1 to past two blocks and a tail, scaled up and down, from a source
+// rectangle inside a larger picture and under a clip that cuts the row at odd places.
+TEST(StretchBlitterTest, FilteringFourTexelsAtATimeGivesThePixelsOfOneAtATime) {
+    const std::vector<std::uint32_t> texels = Picture(29, 17);
+    constexpr int size = 64;
+    std::vector<std::uint32_t> background(size * size);
+    for (std::size_t i = 0; i < background.size(); ++i) {
+        background[i] = 0xff000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+    }
+    const auto draw = [&](bool vectors, int sourceWidth, int width, int clipLeft) {
+        StretchBlitter::AllowVectors(vectors);
+        std::vector<std::uint32_t> pixels = background;
+        StretchBlitter blitter;
+        blitter.Draw({texels.data(), 29, 2, 1, sourceWidth, 13}, {3, 2, width, 23},
+                     {250, 200, 180, 230}, {pixels.data(), size, clipLeft, 0, size - 1, size});
+        StretchBlitter::AllowVectors(true);
+        return pixels;
+    };
+    for (const int sourceWidth : {1, 5, 25}) {
+        for (int width = 1; width <= 60; ++width) {
+            for (const int clipLeft : {0, 6}) {
+                ASSERT_EQ(draw(true, sourceWidth, width, clipLeft),
+                          draw(false, sourceWidth, width, clipLeft))
+                    << sourceWidth << " texels onto " << width << ", clip from " << clipLeft;
+            }
+        }
+    }
+    // And the texels were drawn: the two ways agreeing on an untouched surface proves nothing.
+    EXPECT_NE(draw(true, 25, 40, 0), background);
+}
+
 }  // namespace
 }  // namespace Engine

@@ -1,11 +1,14 @@
 #include "engine/text/ttf_font_metrics.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/backends/headless/headless_renderer.h"
+#include "engine/backends/offscreen/offscreen_backend.h"
 #include "engine/text/glyph_atlas.h"
 
 namespace Engine {
@@ -79,7 +82,9 @@ TEST(GlyphAtlasTest, AGlyphLargerThanAPageGetsAPageOfItsOwn) {
                r.y + r.height + GlyphAtlas::Padding <= height;
     };
     const GlyphImage* small = atlas.Find(U'A', 24, false);
-    const GlyphImage* huge = atlas.Find(U'W', static_cast<float>(GlyphAtlas::MaxPixelSize), true);
+    // A J with a circumflex: its ink reaches from above the capitals to below the baseline.
+    const GlyphImage* huge =
+        atlas.Find(U'\u0134', static_cast<float>(GlyphAtlas::MaxPixelSize), true);
     const GlyphImage* after = atlas.Find(U'B', 40, false);
     for (const GlyphImage* glyph : {small, huge, after}) {
         ASSERT_NE(glyph, nullptr);
@@ -88,7 +93,7 @@ TEST(GlyphAtlasTest, AGlyphLargerThanAPageGetsAPageOfItsOwn) {
     EXPECT_GT(huge->sourcePixels.height, static_cast<float>(GlyphAtlas::PageSize));
     EXPECT_NE(huge->texture, small->texture);
     // Sizes past the largest are made at the largest.
-    EXPECT_EQ(atlas.Find(U'W', 4.0f * GlyphAtlas::MaxPixelSize, true), huge);
+    EXPECT_EQ(atlas.Find(U'\u0134', 4.0f * GlyphAtlas::MaxPixelSize, true), huge);
 }
 
 TEST(GlyphAtlasTest, RasterizesEachGlyphOnceAtItsPixelSizeIntoSharedPages) {
@@ -99,8 +104,11 @@ TEST(GlyphAtlasTest, RasterizesEachGlyphOnceAtItsPixelSizeIntoSharedPages) {
     ASSERT_NE(a24, nullptr);
     EXPECT_TRUE(a24->texture.IsValid());
     EXPECT_GT(a24->sourcePixels.width, 5.0f);
-    EXPECT_GE(a24->sourcePixels.height, 24.0f);  // the bitmap spans the font's whole height
+    // The bitmap holds the ink only: a capital stands on the baseline and is shorter than the
+    // line.
+    EXPECT_LT(a24->sourcePixels.height, 24.0f);
     EXPECT_GT(a24->ascentPixels, 12.0f);
+    EXPECT_NEAR(a24->ascentPixels, a24->sourcePixels.height, 1.0f);
     EXPECT_EQ(atlas.Find(U'A', 24, false), a24);  // cached, not rasterized again
     const GlyphImage* a48 = atlas.Find(U'A', 48, false);
     ASSERT_NE(a48, nullptr);
@@ -117,6 +125,73 @@ TEST(GlyphAtlasTest, RasterizesEachGlyphOnceAtItsPixelSizeIntoSharedPages) {
     const Rect y = a48->sourcePixels;
     EXPECT_TRUE(x.x + x.width <= y.x || y.x + y.width <= x.x || x.y + x.height <= y.y ||
                 y.y + y.height <= x.y);
+}
+
+// The atlas keeps only a glyph's ink, not the transparent room SDL_ttf makes around it; drawn
+// at its pen and baseline, the kept part must cover exactly the pixels the whole bitmap covers.
+TEST(GlyphAtlasTest, AGlyphCutToItsInkDrawsAsTheWholeBitmap) {
+    const TtfFontMetrics metrics;
+    OffscreenBackend backend(1080, 1920);  // one canvas unit per pixel
+    Renderer& renderer = backend.GetRenderer();
+    GlyphAtlas atlas(renderer, metrics);
+    constexpr float pixelSize = 47.25f;
+    constexpr int points = 18;  // the atlas' own sizing: 18 points at four dots per quarter pixel
+    TTF_Font* font = metrics.OpenFace(false, points, static_cast<unsigned int>(pixelSize * 4.0f));
+    ASSERT_NE(font, nullptr);
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    constexpr int pen = 200;       // pixels from the left
+    constexpr int baseline = 300;  // pixels from the top
+    const auto frame = [&](TextureId texture, const Rect& source, float left, float top) {
+        renderer.BeginFrame(Color::Black());
+        renderer.DrawTexture(
+            texture,
+            Quad::FromRect({left, 1920.0f - top - source.height, source.width, source.height}),
+            Color::White(), &source);
+        renderer.EndFrame();
+        std::vector<Color> pixels;
+        for (int y = baseline - 80; y < baseline + 40; ++y) {
+            for (int x = pen - 40; x < pen + 80; ++x) {
+                pixels.push_back(backend.PixelAt(x, y));
+            }
+        }
+        return pixels;
+    };
+    for (const char32_t letter : std::u32string_view(U"Agj,W")) {
+        const GlyphImage* glyph = atlas.Find(letter, pixelSize, false);
+        ASSERT_NE(glyph, nullptr);
+        EXPECT_LT(glyph->sourcePixels.height, static_cast<float>(TTF_FontHeight(font)));
+        const std::vector<Color> cut =
+            frame(glyph->texture, glyph->sourcePixels, pen - glyph->originPixels,
+                  baseline - glyph->ascentPixels);
+
+        int minX = 0;
+        TTF_GlyphMetrics32(font, letter, &minX, nullptr, nullptr, nullptr, nullptr);
+        SDL_Surface* whole = TTF_RenderGlyph32_Blended(font, letter, SDL_Color{255, 255, 255, 255});
+        ASSERT_NE(whole, nullptr);
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(whole->w * whole->h * 4));
+        ASSERT_EQ(
+            SDL_ConvertPixels(whole->w, whole->h, whole->format->format, whole->pixels,
+                              whole->pitch, SDL_PIXELFORMAT_RGBA32, rgba.data(), whole->w * 4),
+            0);
+        const TextureId texture = renderer.CreateTexture(whole->w, whole->h, rgba.data());
+        const Rect all{0, 0, static_cast<float>(whole->w), static_cast<float>(whole->h)};
+        SDL_FreeSurface(whole);
+        const std::vector<Color> reference =
+            frame(texture, all, static_cast<float>(pen - std::max(0, -minX)),
+                  static_cast<float>(baseline - TTF_FontAscent(font)));
+        renderer.DestroyTexture(texture);
+
+        ASSERT_EQ(cut.size(), reference.size());
+        int differing = 0;
+        int inked = 0;
+        for (std::size_t i = 0; i < cut.size(); ++i) {
+            differing += cut[i] == reference[i] ? 0 : 1;
+            inked += reference[i].r > 0.5f ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0) << "glyph U+" << std::hex << static_cast<int>(letter);
+        EXPECT_GT(inked, 20);  // the glyph was there to compare
+    }
+    TTF_CloseFont(font);
 }
 
 }  // namespace

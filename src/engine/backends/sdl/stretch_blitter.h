@@ -26,6 +26,9 @@ class StretchBlitter {
 public:
     void Draw(const TexelRect& source, const PixelRect& destination, PixelTint tint,
               const PixelSurface& target);
+    // Whether rows are filtered four texels at a time where the processor can (the default);
+    // off, one at a time, which gives the same pixels. For tests of both.
+    static void AllowVectors(bool allowed);
 
 private:
     std::vector<int> _columns;              // for each pixel column, its left texel
