@@ -14,6 +14,14 @@ int FirstCentreFrom(float edge, int low, int high) {
         std::clamp(std::ceil(edge - 0.5f), static_cast<float>(low), static_cast<float>(high)));
 }
 
+// Texel positions step along a row in 16.16 fixed point: `value` times 65536 rounded to the
+// nearest, halves away from zero, as std::llround rounds it. In double the half is added
+// exactly, so this is the same number without a call into the maths library on every row.
+std::int64_t Fixed(float value) {
+    const double scaled = static_cast<double>(value * 65536.0f);
+    return static_cast<std::int64_t>(scaled >= 0.0 ? scaled + 0.5 : scaled - 0.5);
+}
+
 }  // namespace
 
 void QuadRasterizer::Draw(const Vec2 (&corners)[4], const TexelRect& source, PixelTint tint,
@@ -63,6 +71,9 @@ void QuadRasterizer::DrawTriangle(const Vec2 (&points)[3], const Vec2 (&texels)[
     const int endRow = FirstCentreFrom(maxY, target.clipTop, target.clipBottom);
     const int lastColumn = source.x + source.width - 1;
     const int lastRow = source.y + source.height - 1;
+    // The steps along a row are the same on every row.
+    const std::int64_t du = Fixed(ux);
+    const std::int64_t dv = Fixed(vx);
 
     for (int row = firstRow; row < endRow; ++row) {
         const float y = static_cast<float>(row) + 0.5f;
@@ -101,15 +112,8 @@ void QuadRasterizer::DrawTriangle(const Vec2 (&points)[3], const Vec2 (&texels)[
         _row.resize(static_cast<std::size_t>(count));
         const float cx = static_cast<float>(first) + 0.5f - points[0].x;
         const float cy = y - points[0].y;
-        // Texel positions step along the row in 16.16 fixed point, kept inside the rectangle
-        // (the quad's own texels, a hair over at its edges).
-        const auto fixed = [](float value) {
-            return static_cast<std::int64_t>(std::llround(value * 65536.0f));
-        };
-        std::int64_t u = fixed(texels[0].x + ux * cx + uy * cy);
-        std::int64_t v = fixed(texels[0].y + vx * cx + vy * cy);
-        const std::int64_t du = fixed(ux);
-        const std::int64_t dv = fixed(vx);
+        std::int64_t u = Fixed(texels[0].x + ux * cx + uy * cy);
+        std::int64_t v = Fixed(texels[0].y + vx * cx + vy * cy);
         // Local copies, which the compiler keeps in registers through the loop.
         std::uint32_t* out = _row.data();
         const std::uint32_t* picture = source.texels;
@@ -118,6 +122,25 @@ void QuadRasterizer::DrawTriangle(const Vec2 (&points)[3], const Vec2 (&texels)[
         const std::int64_t firstY = source.y;
         const std::int64_t lastX = lastColumn;
         const std::int64_t lastY = lastRow;
+        // Texel positions move in a straight line along the row, so when both ends are inside
+        // the rectangle every one between is, and the row is read without keeping them there.
+        const std::int64_t lastU = u + du * (count - 1);
+        const std::int64_t lastV = v + dv * (count - 1);
+        const auto inside = [](std::int64_t position, std::int64_t low, std::int64_t high) {
+            return (position >> 16) >= low && (position >> 16) <= high;
+        };
+        if (inside(u, firstX, lastX) && inside(lastU, firstX, lastX) && inside(v, firstY, lastY) &&
+            inside(lastV, firstY, lastY)) {
+            for (int i = 0; i < count; ++i) {
+                out[i] = picture[(v >> 16) * pitch + (u >> 16)];
+                u += du;
+                v += dv;
+            }
+            PixelBlender::BlendModulated(_row.data(), target.Row(row) + first, count, tint);
+            continue;
+        }
+        // Otherwise texel positions are kept inside the rectangle (the quad's own texels, a
+        // hair over at its edges).
         for (int i = 0; i < count; ++i) {
             const std::int64_t column = std::clamp<std::int64_t>(u >> 16, firstX, lastX);
             const std::int64_t texelRow = std::clamp<std::int64_t>(v >> 16, firstY, lastY);
