@@ -339,6 +339,11 @@ TEST(OffscreenBackendTest, EveryDrawingOverPutOffRowsGivesTheFrameDrawnStraightA
         rgba[i] = static_cast<std::uint8_t>(i * 37 + (i % 4 == 3 ? 128 : 0));
     }
     const TextureId picture = renderer.CreateTexture(16, 16, rgba.data());
+    // An opaque picture replaces the pixels it is copied over at its own size.
+    for (std::size_t i = 3; i < rgba.size(); i += 4) {
+        rgba[i] = 255;
+    }
+    const TextureId opaque = renderer.CreateTexture(16, 16, rgba.data());
     const auto band = [&](float bottom, float height, Color color, bool halves) {
         if (halves) {
             renderer.FillRect({0, bottom, 540, height}, color);
@@ -364,6 +369,10 @@ TEST(OffscreenBackendTest, EveryDrawingOverPutOffRowsGivesTheFrameDrawnStraightA
         renderer.PushClip({0, 1000, 1080, 150});
         renderer.FillRoundedRect({300, 950, 400, 300}, 50, Color::FromRgba8(10, 160, 60));
         renderer.PopClip();
+        // Two pixels of canvas to one of the window: the picture at its own size, in the band,
+        // with a translucent fill half over it and half over the band's put-off pixels.
+        renderer.DrawTexture(opaque, Quad::FromRect({800, 1400, 32, 32}), Color::White());
+        renderer.FillRect({780, 1410, 200, 12}, {0.2f, 0.9f, 0.3f, 0.5f});
         renderer.EndFrame();
         std::vector<Color> pixels;
         for (int y = 0; y < 960; ++y) {
@@ -381,6 +390,7 @@ TEST(OffscreenBackendTest, EveryDrawingOverPutOffRowsGivesTheFrameDrawnStraightA
     }
     EXPECT_EQ(differing, 0);
     renderer.DestroyTexture(picture);
+    renderer.DestroyTexture(opaque);
 }
 
 }  // namespace

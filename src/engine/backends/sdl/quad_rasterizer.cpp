@@ -136,7 +136,8 @@ void QuadRasterizer::DrawTriangle(const Vec2 (&points)[3], const Vec2 (&texels)[
                 u += du;
                 v += dv;
             }
-            PixelBlender::BlendModulated(_row.data(), target.Row(row) + first, count, tint);
+            PixelBlender::BlendModulated(_row.data(), target.Row(row, first, count) + first, count,
+                                         tint);
             continue;
         }
         // Otherwise texel positions are kept inside the rectangle (the quad's own texels, a
@@ -148,7 +149,8 @@ void QuadRasterizer::DrawTriangle(const Vec2 (&points)[3], const Vec2 (&texels)[
             u += du;
             v += dv;
         }
-        PixelBlender::BlendModulated(_row.data(), target.Row(row) + first, count, tint);
+        PixelBlender::BlendModulated(_row.data(), target.Row(row, first, count) + first, count,
+                                     tint);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/backends/sdl/pixel_blender.h"
+#include "engine/backends/sdl/put_off_rows.h"
 #include "engine/core/math.h"
 
 namespace Engine {
@@ -30,17 +31,16 @@ struct PixelSurface {
     int clipTop = 0;
     int clipRight = 0;  // one past the last column drawn
     int clipBottom = 0;
-    // When given, each row's colour still to be written across `width` pixels before anything
-    // is drawn on the row (0 once written): see SdlRenderer's put-off fills.
-    std::uint32_t* pendingRows = nullptr;
-    int width = 0;
+    // When given, the rows whose colour is still to be written where something is drawn:
+    // see SdlRenderer's put-off fills.
+    PutOffRows* putOff = nullptr;
 
-    // Row y, its pending colour written first.
-    std::uint32_t* Row(int y) const {
+    // Row y, for blending over its pixels first to first + count - 1, which get their row's
+    // put-off colour first.
+    std::uint32_t* Row(int y, int first, int count) const {
         std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
-        if (pendingRows != nullptr && pendingRows[y] != 0) {
-            std::fill_n(row, width, pendingRows[y]);
-            pendingRows[y] = 0;
+        if (putOff != nullptr) {
+            putOff->Ready(row, y, first, count);
         }
         return row;
     }

@@ -126,9 +126,8 @@ void SdlRenderer::BeginFrame(Color clearColor) {
     if (_target != nullptr) {
         // SDL clears with streaming stores that leave nothing in the cache, and the frame is
         // drawn over these pixels straight away.
-        _rowFills.assign(static_cast<std::size_t>(_target->h), 0xff000000u |
-                                                                   (std::uint32_t{c.r} << 16) |
-                                                                   (std::uint32_t{c.g} << 8) | c.b);
+        _putOff.Reset(_target->w, _target->h,
+                      0xff000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b);
         _clearPending = true;
         if (letterboxed) {
             FinishClear();  // the canvas' own background goes over it below
@@ -151,15 +150,7 @@ void SdlRenderer::FinishClear() {
     }
     _clearPending = false;
     for (int y = 0; y < _target->h; ++y) {
-        FillRowIfPending(y);
-    }
-}
-
-void SdlRenderer::FillRowIfPending(int y) {
-    std::uint32_t& fill = _rowFills[static_cast<std::size_t>(y)];
-    if (fill != 0) {
-        std::fill_n(TargetRow(y), _target->w, fill);
-        fill = 0;
+        _putOff.Finish(TargetRow(y), y);
     }
 }
 
@@ -231,8 +222,7 @@ void SdlRenderer::FillRect(const Rect& rect, Color color) {
             // are this colour now, written when something draws on them.
             const std::uint32_t pixel =
                 0xff000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
-            std::fill(_rowFills.begin() + covered.y, _rowFills.begin() + covered.y + covered.h,
-                      pixel);
+            _putOff.Put(covered.y, covered.h, pixel);
             return;
         }
         FillAround(area, color, nullptr, nullptr);
@@ -479,7 +469,12 @@ void SdlRenderer::FillAround(const SDL_Rect& area, Color color, const SolidCross
         }
         for (int row = clipped.y; row < clipped.y + clipped.h; ++row) {
             if (_clearPending) {
-                FillRowIfPending(row);
+                // An opaque fill replaces what is under it: its pixels need no put-off colour.
+                if (tint.a == 255) {
+                    _putOff.Replace(TargetRow(row), row, clipped.x, clipped.w);
+                } else {
+                    _putOff.Ready(TargetRow(row), row, clipped.x, clipped.w);
+                }
             }
             std::uint32_t* pixels = TargetRow(row) + clipped.x;
             if (tint.a == 255) {
@@ -514,8 +509,7 @@ PixelSurface SdlRenderer::TargetSurface() {
             _pixelClip.y,
             _pixelClip.x + _pixelClip.w,
             _pixelClip.y + _pixelClip.h,
-            _clearPending ? _rowFills.data() : nullptr,
-            _target->w};
+            _clearPending ? &_putOff : nullptr};
 }
 
 bool SdlRenderer::Stretch(SDL_Texture* texture, PixelTint tint, const SDL_Rect& source,
@@ -579,6 +573,8 @@ void SdlRenderer::Copy(SDL_Texture* texture, PixelTint tint, const SDL_Rect& sou
         return;
     }
     const bool stretched = !sameWidth || !sameHeight;
+    // An opaque picture copied at its own size, untinted, replaces the pixels under it.
+    const bool replaces = !slice && !stretched && tint.IsNone() && opaque;
     for (int row = clipped.y; row < clipped.y + clipped.h; ++row) {
         const int sourceRow = sameHeight ? source.y + row - destination.y : source.y;
         const auto* from =
@@ -586,7 +582,11 @@ void SdlRenderer::Copy(SDL_Texture* texture, PixelTint tint, const SDL_Rect& sou
                                                    static_cast<std::ptrdiff_t>(sourceRow) * pitch) +
             (sameWidth ? source.x + clipped.x - destination.x : source.x);
         if (_clearPending) {
-            FillRowIfPending(row);
+            if (replaces) {
+                _putOff.Replace(TargetRow(row), row, clipped.x, clipped.w);
+            } else {
+                _putOff.Ready(TargetRow(row), row, clipped.x, clipped.w);
+            }
         }
         std::uint32_t* to = TargetRow(row) + clipped.x;
         if (slice && tint.IsNone()) {

@@ -111,10 +111,9 @@ private:
     std::uint32_t* TargetRow(int y) const;
     // Writes the rows of the software target still waiting for their clear or their
     // full-width fill, before SDL draws (it knows nothing of them); our own drawing writes
-    // each pending row right before its first pixel there.
+    // a row's put-off colour right before it draws on those pixels, and not at all under
+    // what it replaces outright.
     void FinishClear();
-    // The pending colour of one row written, so that something can be drawn on it.
-    void FillRowIfPending(int y);
     // The cached mask texture for a corner and its size (CornerMask::Size), or null.
     SDL_Texture* CornerTexture(int radius, float feather, int& size);
 
@@ -122,11 +121,12 @@ private:
     SDL_Surface* _target = nullptr;   // not owned; the software renderer's surface, when known
     SDL_Rect _pixelClip{0, 0, 0, 0};  // the clip in the target's pixels
     // The frame's clear of the software target, and opaque fills across its whole width (the
-    // screens' skies and backgrounds, a band of rows each), are put off: each row is written
-    // once, with the last such colour, right before something else draws on it. A row that
-    // is then blended over (light rays over the sky) is still in the cache.
+    // screens' skies and backgrounds, a band of rows each), are put off: each pixel is written
+    // once, with the last such colour of its row, right before something else draws on it, and
+    // never under an opaque card or panel that replaces it. A row that is then blended over
+    // (light rays over the sky) is still in the cache.
     bool _clearPending = false;
-    std::vector<std::uint32_t> _rowFills;  // each row's pending colour; 0 once written
+    PutOffRows _putOff;
     bool _software = false;  // SDL's software renderer, which favours copies over triangles
     CanvasViewport _viewport;
     ClipStack _clips;  // canvas units

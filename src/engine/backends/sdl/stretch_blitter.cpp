@@ -166,7 +166,7 @@ void StretchBlitter::Draw(const TexelRect& source, const PixelRect& destination,
         _between[static_cast<std::size_t>(span)] = _between[static_cast<std::size_t>(span) - 1];
         MixColumns(_between.data(), _columns.data(), _columnMix.data(), firstColumn, _row.data(),
                    count);
-        PixelBlender::BlendModulated(_row.data(), target.Row(y) + left, count, tint);
+        PixelBlender::BlendModulated(_row.data(), target.Row(y, left, count) + left, count, tint);
     }
 }
 
