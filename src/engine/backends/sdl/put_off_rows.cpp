@@ -36,6 +36,13 @@ void PutOffRows::Take(std::uint32_t* row, int y, int first, int count, bool fill
     if (from >= to) {
         return;
     }
+    // Most drawing lands on what is drawn already (text on a card): nothing to do then.
+    for (int i = 0; i < r.spans; ++i) {
+        const Span& span = r.drawn[static_cast<std::size_t>(i)];
+        if (span.first <= from && to <= span.end) {
+            return;
+        }
+    }
     if (fill) {
         // The colour goes where no drawn span is yet.
         int at = from;
@@ -56,54 +63,49 @@ void PutOffRows::Take(std::uint32_t* row, int y, int first, int count, bool fill
             std::fill(row + at, row + to, r.colour);
         }
     }
-    // The new part joins every span it overlaps or touches; the others keep their order.
-    std::array<Span, MaxSpans + 1> spans{};
-    int n = 0;
+    // The new part joins every span it overlaps or touches, in place; the others keep their
+    // order. (Spans are changed where they are: building a new list and copying it back
+    // stalled on reading what had just been written.)
+    Span* spans = r.drawn.data();
+    int low = 0;
+    while (low < r.spans && spans[low].end < from) {
+        ++low;
+    }
+    int high = low;
+    while (high < r.spans && spans[high].first <= to) {
+        ++high;
+    }
     Span joined{from, to};
-    bool placed = false;
-    for (int i = 0; i < r.spans; ++i) {
-        const Span span = r.drawn[static_cast<std::size_t>(i)];
-        if (span.end < joined.first) {
-            spans[static_cast<std::size_t>(n++)] = span;
-        } else if (span.first > joined.end) {
-            if (!placed) {
-                spans[static_cast<std::size_t>(n++)] = joined;
-                placed = true;
-            }
-            spans[static_cast<std::size_t>(n++)] = span;
-        } else {
-            joined.first = std::min(joined.first, span.first);
-            joined.end = std::max(joined.end, span.end);
-        }
+    if (low < high) {
+        joined.first = std::min(from, spans[low].first);
+        joined.end = std::max(to, spans[high - 1].end);
     }
-    if (!placed) {
-        spans[static_cast<std::size_t>(n++)] = joined;
+    // Spans low to high - 1 become the one joined span.
+    const int removed = high - low;
+    if (removed == 0) {
+        std::copy_backward(spans + low, spans + r.spans, spans + r.spans + 1);
+        ++r.spans;
+    } else if (removed > 1) {
+        std::copy(spans + high, spans + r.spans, spans + low + 1);
+        r.spans -= removed - 1;
     }
-    if (n > MaxSpans) {
+    spans[low] = joined;
+    if (r.spans > MaxSpans) {
         // One span too many: the two nearest become one, the gap between them written.
         int nearest = 0;
-        for (int i = 1; i + 1 < n; ++i) {
-            const auto gap = [&](int k) {
-                return spans[static_cast<std::size_t>(k + 1)].first -
-                       spans[static_cast<std::size_t>(k)].end;
-            };
-            if (gap(i) < gap(nearest)) {
+        for (int i = 1; i + 1 < r.spans; ++i) {
+            if (spans[i + 1].first - spans[i].end < spans[nearest + 1].first - spans[nearest].end) {
                 nearest = i;
             }
         }
-        Span& left = spans[static_cast<std::size_t>(nearest)];
-        const Span& right = spans[static_cast<std::size_t>(nearest + 1)];
-        std::fill(row + left.end, row + right.first, r.colour);
-        left.end = right.end;
-        std::copy(spans.begin() + nearest + 2, spans.begin() + n, spans.begin() + nearest + 1);
-        --n;
+        std::fill(row + spans[nearest].end, row + spans[nearest + 1].first, r.colour);
+        spans[nearest].end = spans[nearest + 1].end;
+        std::copy(spans + nearest + 2, spans + r.spans, spans + nearest + 1);
+        --r.spans;
     }
-    if (n == 1 && spans[0].first == 0 && spans[0].end == _width) {
+    if (r.spans == 1 && spans[0].first == 0 && spans[0].end == _width) {
         r = Row{};  // all drawn: nothing waits any more
-        return;
     }
-    r.spans = n;
-    r.drawn = spans;
 }
 
 }  // namespace Engine
