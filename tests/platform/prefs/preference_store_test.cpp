@@ -232,18 +232,29 @@ std::vector<std::string> Leftovers(const std::filesystem::path& file) {
     return names;
 }
 
-// A crash at each write, sync or deletion of the store's first start in turn: whichever step it
-// hits, the next start opens a working store, and a value written before the crash is there.
-TEST_F(PreferenceStoreTest, ACrashAtAnyStepOfTheCreationLeavesAStoreThatOpens) {
+// Kills a child process at chosen store calls and starts again on what it left.
+class PreferenceStoreCrashTest : public PreferenceStoreTest {
+protected:
+    void SetUp() override {
 #ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "the browser build cannot start a child process to kill";
+        GTEST_SKIP() << "the browser build cannot start a child process to kill";
 #endif
-    bool sawUnfinishedCreation = false;
-    for (long n = 1;; ++n) {
-        SCOPED_TRACE("killed at store call " + std::to_string(n));
+    }
+
+    void RemoveStoreFiles() const {
         for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
             std::filesystem::remove(File().string() + suffix);
         }
+    }
+};
+
+// A crash at each write, sync or deletion of the store's first start in turn: whichever step it
+// hits, the next start opens a working store, and a value written before the crash is there.
+TEST_F(PreferenceStoreCrashTest, ACrashAtAnyStepOfTheCreationLeavesAStoreThatOpens) {
+    bool sawUnfinishedCreation = false;
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE("killed at store call " + std::to_string(n));
+        RemoveStoreFiles();
         const bool finished = RunKilledAtStoreCall(n, [&] {
             PreferenceStore store(File());
             store.SetInt("coins", 1990);
@@ -272,16 +283,11 @@ TEST_F(PreferenceStoreTest, ACrashAtAnyStepOfTheCreationLeavesAStoreThatOpens) {
 // Stores made by the game's earlier versions were created in place under a rollback journal,
 // then switched to WAL. A phone may still hold one whose creation a crash cut short: the file
 // written, the journal of its creation beside it. Each such state opens as a working store.
-TEST_F(PreferenceStoreTest, ACreationOfAnEarlierVersionCutShortOpensAsAStore) {
-#ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "the browser build cannot start a child process to kill";
-#endif
+TEST_F(PreferenceStoreCrashTest, ACreationOfAnEarlierVersionCutShortOpensAsAStore) {
     bool sawUnfinishedCreation = false;
     for (long n = 1;; ++n) {
         SCOPED_TRACE("killed at store call " + std::to_string(n));
-        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
-            std::filesystem::remove(File().string() + suffix);
-        }
+        RemoveStoreFiles();
         const bool finished = RunKilledAtStoreCall(n, [&] { CreateAsEarlierVersionsDid(File()); });
         std::error_code error;
         sawUnfinishedCreation =
