@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,6 +15,8 @@
 
 #include "engine/assets/picture_disk_cache.h"
 #include "engine/render/renderer.h"
+
+struct SDL_Surface;
 
 namespace Engine {
 
@@ -99,9 +102,14 @@ private:
         Key key;
         std::filesystem::path file;
     };
-    // A picture read from its file (on any thread): packed RGBA rows, or the reader's error.
+    struct SurfaceFree {
+        void operator()(SDL_Surface* surface) const;
+    };
+    // A picture read from its file (on any thread): packed RGBA rows or the surface SDL_image
+    // made (its pixels are packed on the drawing thread, see Store), or the reader's error.
     struct Decoded {
         std::vector<std::uint8_t> pixels;
+        std::unique_ptr<SDL_Surface, SurfaceFree> surface;
         int width = 0;
         int height = 0;
         std::string error;
@@ -113,7 +121,7 @@ private:
     std::optional<Decoded> FindKept(const std::filesystem::path& file, int width, int height) const;
     static Decoded Rasterize(const std::filesystem::path& file, int width, int height);
     // Uploads a decoded picture and keeps it under `key` (and on disk, when it was just
-    // rasterized); null (reported once) when it could not be read.
+    // rasterized); null (reported once) when it could not be read. Runs on the drawing thread.
     Entry* Store(const Key& key, const std::filesystem::path& file, Decoded decoded);
     std::filesystem::path Resolve(std::string_view logicalPath);
     // Whether the size has been asked for in the frame before this one too; notes this ask.
