@@ -92,9 +92,39 @@ void Sky::Draw(DrawContext& context) const {
                         (_look.top.b + _look.bottom.b) * 0.5f, context.alpha};
         context.renderer.FillQuad(MapQuad(map, Quad::FromRect(local)), mid);
     }
+    DrawRays(context, local);
     if (context.pictures != nullptr) {
         DrawPieces(context, local, pixelsPerLocal);
         DrawDots(context, local, pixelsPerLocal);
+    }
+}
+
+void Sky::DrawRays(DrawContext& context, const Rect& local) const {
+    constexpr float degrees = 3.14159265358979f / 180.0f;
+    const auto at = [&local](Vec2 design) {
+        const Rect point = ToLocal(local, {design.x, design.y, 0.0f, 0.0f});
+        return Vec2{point.x, point.y};
+    };
+    for (const SkyRays& rays : _look.rays) {
+        const Color color = Color::FromRgba8(
+            static_cast<std::uint8_t>(rays.rgb >> 16), static_cast<std::uint8_t>(rays.rgb >> 8),
+            static_cast<std::uint8_t>(rays.rgb), Byte(rays.opacity * context.alpha));
+        if (rays.count <= 0 || color.a <= 0.0f) {
+            continue;
+        }
+        const Vec2 centre = at(rays.centre);
+        const float step = 360.0f / static_cast<float>(rays.count);
+        for (int i = 0; i < rays.count; ++i) {
+            const float from = static_cast<float>(i) * step * degrees;
+            const float to = from + rays.spreadDegrees * degrees;
+            const Vec2 first = at({rays.centre.x + rays.reach * std::cos(from),
+                                   rays.centre.y + rays.reach * std::sin(from)});
+            const Vec2 last = at({rays.centre.x + rays.reach * std::cos(to),
+                                  rays.centre.y + rays.reach * std::sin(to)});
+            // A triangle: the quad's fourth corner is its first.
+            context.renderer.FillQuad(MapQuad(context.localToWorld, {centre, first, last, centre}),
+                                      color);
+        }
     }
 }
 
