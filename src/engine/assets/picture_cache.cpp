@@ -101,7 +101,9 @@ std::size_t PictureCache::ByteBudget() const {
     const auto side = [scale](float canvasUnits) {
         return static_cast<std::size_t>(std::max(1L, std::lround(canvasUnits * scale)));
     };
-    return side(CanvasViewport::CanvasWidth) * side(CanvasViewport::CanvasHeight) * 4u;
+    const std::size_t screenful =
+        side(CanvasViewport::CanvasWidth) * side(CanvasViewport::CanvasHeight) * 4u;
+    return std::min(screenful, MaxDefaultByteBudget);
 }
 
 int PictureCache::QuantizeSize(int pixels) {

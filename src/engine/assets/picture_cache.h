@@ -47,10 +47,13 @@ public:
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
-    // The budget in bytes. One screenful of pixels (8 MiB at 1080 x 1920, 2 MiB at 540 x 960)
-    // holds a full-screen picture or a screenful of cards' pictures at that resolution, and
-    // follows the window when it is resized.
+    // The budget in bytes. One screenful of pixels (2 MiB at 540 x 960) holds a screenful of
+    // cards' pictures at that resolution, and follows the window when it is resized; on large
+    // screens it stops at MaxDefaultByteBudget (half a screenful at 1080 x 1920): what a
+    // screen drew before is read back from the disk cache when it comes back, and a phone's
+    // memory does not grow with its resolution.
     std::size_t ByteBudget() const;
+    static constexpr std::size_t MaxDefaultByteBudget = 4u << 20;
 
     // A size asked for in this many frames in a row counts as steady. A slow animation holds
     // each whole size for two or three frames; it should not make a texture for each.
