@@ -215,6 +215,26 @@ TEST_F(BehavioursTest, SkyRaysLightTheirWedgesOutToTheEdgesAndLeaveTheSkyBetween
     }
 }
 
+// A ray's edge is smoothed: pixels whose centres lie on it take half the ray's colour, those a
+// pixel inside all of it and those a pixel outside none.
+TEST_F(BehavioursTest, SkyRayEdgesAreSmoothedOverOnePixel) {
+    const Color sky = Color::FromRgba8(0, 0, 0);
+    Sky& node = loop.Root().Add<Sky>("Sky");
+    node.Transform().Stretch();
+    // One opaque white wedge whose first edge runs right from the centre along the centres of
+    // pixel row 380 (design row 761 at two design units a pixel).
+    node.SetLook({sky, sky, {}, {}, {{{540, 761}, 1400, 1, 45, 0xffffff, 1.0f}}});
+    Engine::OffscreenBackend backend(540, 960);
+    Engine::DrawPass pass(backend.GetRenderer(), nullptr, nullptr);
+    pass.Draw(loop.Root());
+    for (const int x : {350, 420, 500}) {
+        SCOPED_TRACE(x);
+        EXPECT_NEAR(backend.PixelAt(x, 379).r, 0.0f, 2.0f / 255.0f);
+        EXPECT_NEAR(backend.PixelAt(x, 380).r, 0.5f, 3.0f / 255.0f);
+        EXPECT_NEAR(backend.PixelAt(x, 381).r, 1.0f, 2.0f / 255.0f);
+    }
+}
+
 TEST_F(BehavioursTest, SkyPiecesArePicturesPlacedByTheirOwnViewBox) {
     const SceneryStyleCollection& all = SceneryStyleCollection::Default();
     std::vector<SceneryStyle> styles = all.styles;

@@ -31,7 +31,8 @@ public:
     static std::vector<Band> Bands(Engine::Color top, Engine::Color bottom, int rows);
 
 private:
-    void DrawRays(Engine::DrawContext& context, const Engine::Rect& local) const;
+    void DrawRays(Engine::DrawContext& context, const Engine::Rect& local,
+                  float pixelsPerLocal) const;
     void DrawPieces(Engine::DrawContext& context, const Engine::Rect& local,
                     float pixelsPerLocal) const;
     void DrawDots(Engine::DrawContext& context, const Engine::Rect& local,
