@@ -141,19 +141,23 @@ void Sky::DrawRays(DrawContext& context, const Rect& local, float pixelsPerLocal
             const Vec2 intoFromFirst{-first.y, first.x};
             const Vec2 intoFromLast{last.y, -last.x};
             const float mid = from + spread * 0.5f;
-            // The inner triangle's tip, half a pixel from both edges.
-            const Vec2 tip =
-                along({std::cos(mid), std::sin(mid)}, half / std::sin(spread * 0.5f), {}, 0.0f);
-            // A triangle: the quad's fourth corner is its first.
+            // The inner triangle's tip, half a pixel from both edges; the bands start there
+            // too, or the forty of them would pile up on the centre into a bright dot.
+            const float tipDistance = half / std::sin(spread * 0.5f);
+            const Vec2 tip = along({std::cos(mid), std::sin(mid)}, tipDistance, {}, 0.0f);
+            // Triangles: the quad's fourth corner is its first.
             fill(tip, along(first, rays.reach, intoFromFirst, half),
                  along(last, rays.reach, intoFromLast, half), tip, solid);
             if (half > 0.0f) {
+                // The few pixels of the ray before the tip, unsmoothed as the rays meet there.
+                fill(centre, along(first, tipDistance, {}, 0.0f),
+                     along(last, tipDistance, {}, 0.0f), centre, solid);
                 for (const auto& [direction, into] :
                      {std::pair{first, intoFromFirst}, std::pair{last, intoFromLast}}) {
-                    fill(along(direction, 0.0f, into, -half),
+                    fill(along(direction, tipDistance, into, -half),
                          along(direction, rays.reach, into, -half),
                          along(direction, rays.reach, into, half),
-                         along(direction, 0.0f, into, half), edge);
+                         along(direction, tipDistance, into, half), edge);
                 }
             }
         }
