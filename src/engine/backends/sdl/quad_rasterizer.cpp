@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Engine {
 
@@ -64,6 +65,12 @@ void QuadRasterizer::DrawTriangle(const Vec2 (&points)[3], const Vec2 (&texels)[
     const int lastColumn = source.x + source.width - 1;
     const int lastRow = source.y + source.height - 1;
 
+    // One white texel tinted (a solid quad) is a fill of the tint.
+    std::optional<PixelTint> solid;
+    if (source.width == 1 && source.height == 1 &&
+        source.texels[source.y * source.pitch + source.x] == 0xffffffffu) {
+        solid = tint;
+    }
     for (int row = firstRow; row < endRow; ++row) {
         const float y = static_cast<float>(row) + 0.5f;
         // Where the row's centre line crosses the edges. An edge covers the rows from its
@@ -99,6 +106,10 @@ void QuadRasterizer::DrawTriangle(const Vec2 (&points)[3], const Vec2 (&texels)[
             continue;
         }
         _row.resize(static_cast<std::size_t>(count));
+        if (solid) {
+            PixelBlender::BlendFill(*solid, target.Row(row) + first, count);
+            continue;
+        }
         const float cx = static_cast<float>(first) + 0.5f - points[0].x;
         const float cy = y - points[0].y;
         // Texel positions step along the row in 16.16 fixed point, kept inside the rectangle
