@@ -51,9 +51,11 @@ private:
     std::filesystem::path _root;
 };
 
-double Median(std::vector<double> values) {
+// The value below which `share` of the values lie (0.5: the median).
+double Quantile(std::vector<double> values, double share) {
     std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
+    return values.empty() ? 0.0
+                          : values[static_cast<std::size_t>(share * (values.size() - 1) + 0.5)];
 }
 
 // One tap on a keyboard tile, as the word screen makes it: the letter moves, the whole level
@@ -75,7 +77,8 @@ BENCHMARK(BM_PlayLetterWithSave)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The same tap against the durable save of many games (temporary file, fsync, rename, fsync
 // of the folder) of the same level state, taken in turns in one run so both meet the same
-// disk and the same load. Reports the medians of the wall times and their ratio.
+// disk and the same load. Reports the medians of the wall times and their ratio, and the 99th
+// percentiles.
 void BM_PlayLetterAgainstDurableRename(benchmark::State& state) {
     LetterBench bench;
     const zib::models::Letter& letter = bench.Tile();
@@ -99,10 +102,14 @@ void BM_PlayLetterAgainstDurableRename(benchmark::State& state) {
         renameTimes.push_back(
             std::chrono::duration<double, std::micro>(renamed - renameStart).count());
     }
-    const double letterMedian = Median(letterTimes);
-    const double renameMedian = Median(renameTimes);
+    const double letterMedian = Quantile(letterTimes, 0.5);
+    const double renameMedian = Quantile(renameTimes, 0.5);
     state.counters["letter_median_us"] = letterMedian;
     state.counters["rename_median_us"] = renameMedian;
+    // The store copies its journal into the database once in so many commits; that tap pays for
+    // it, which the median does not show.
+    state.counters["letter_p99_us"] = Quantile(letterTimes, 0.99);
+    state.counters["rename_p99_us"] = Quantile(renameTimes, 0.99);
     state.counters["ratio"] = renameMedian > 0 ? letterMedian / renameMedian : 0.0;
 }
 BENCHMARK(BM_PlayLetterAgainstDurableRename)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -4,6 +4,7 @@
 // Wall time: what they cost is waiting on the disk.
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -75,6 +76,25 @@ void PreferenceStoreSetStringAndCheckpoint(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * value.size()));
 }
 BENCHMARK(PreferenceStoreSetStringAndCheckpoint)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A first start on a new phone: the store created in an empty folder and its first value
+// written durably, as the game does before its first frame. Closing it (a checkpoint, at quit
+// in the game) is left out of the time.
+void PreferenceStoreFirstStart(benchmark::State& state) {
+    BenchFolder folder("first-start");
+    std::optional<Platform::PreferenceStore> store;
+    for (auto _ : state) {
+        state.PauseTiming();
+        store.reset();
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+            std::filesystem::remove(entry.path());
+        }
+        state.ResumeTiming();
+        store.emplace(folder.Path() / "prefs.sqlite");
+        store->SetString("localizer.locale.selected", "English");
+    }
+}
+BENCHMARK(PreferenceStoreFirstStart)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void TemporaryFileFsyncRename(benchmark::State& state) {
     BenchFolder folder("file");

@@ -1,38 +1,23 @@
 #include "platform/prefs/preference_store.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <array>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <string>
 
 #include "platform/paths/data_directory.h"
 #include "platform/paths/data_write_back.h"
+#include "platform/prefs/store_file.h"
 
 namespace Platform {
 namespace {
 
-// Written into the database header when we create the file ("FCTL"), so that a database of
-// another program found under our name is recognised and left alone.
-constexpr std::uint32_t ApplicationId = 0x4643544C;
-
-// The fixed header of every SQLite database file.
-constexpr std::array<char, 16> SqliteMagic = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
-                                              'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
-constexpr std::size_t HeaderSize = 100;
-constexpr std::size_t ApplicationIdOffset = 68;
-
-std::string Quoted(const std::filesystem::path& file) {
-    // Appended piece by piece: "'" + text trips a false -Wrestrict alarm of GCC 12 at -O3.
-    std::string quoted(1, '\'');
-    quoted += file.string();
-    quoted += '\'';
-    return quoted;
-}
+// Frames the journal may hold before SQLite copies them into the database by itself, after the
+// commit that reaches them. The journal then starts again from its beginning, so once it has
+// grown this long it keeps its size and its blocks: a commit overwrites blocks the file already
+// has, and the sync that makes it durable need not also record a larger file (on ext4 that is
+// about half the cost of an append). Each copy costs a few syncs once in so many commits; a
+// letter played writes one frame.
+constexpr int JournalFramesBeforeCopy = 64;
 
 struct Statement {
     sqlite3_stmt* handle = nullptr;
@@ -66,103 +51,6 @@ private:
     sqlite3_stmt* _statement;
 };
 
-enum class FileState { Missing, Empty, Ours, InterruptedCreation };
-
-// The fixed start of a rollback journal, and where its header keeps the size the database had,
-// in pages, when the journalled transaction began.
-constexpr std::array<unsigned char, 8> JournalMagic = {0xd9, 0xd5, 0x05, 0xf9,
-                                                       0x20, 0xa1, 0x63, 0xd7};
-constexpr std::size_t JournalInitialPagesOffset = 16;
-
-// True when a rollback journal next to `file` belongs to a transaction that began on an empty
-// database and never committed: the creation of the store, cut short. Rolling it back can only
-// give the empty file back, so nothing anybody stored is lost by letting SQLite do it.
-bool HasInterruptedCreationJournal(const std::filesystem::path& file) {
-    std::ifstream in(file.string() + "-journal", std::ios::binary);
-    std::array<unsigned char, JournalInitialPagesOffset + 4> header{};
-    if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) {
-        return false;
-    }
-    if (!std::equal(JournalMagic.begin(), JournalMagic.end(), header.begin())) {
-        return false;
-    }
-    std::uint32_t initialPages = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        initialPages = (initialPages << 8) | header[JournalInitialPagesOffset + i];
-    }
-    return initialPages == 0;
-}
-
-// Decides from the raw header bytes, without letting SQLite touch the file, whether an existing
-// file is ours. Opening a foreign database in SQLite could replay its journal and so change it.
-FileState InspectExistingFile(const std::filesystem::path& file) {
-    std::error_code error;
-    const auto status = std::filesystem::status(file, error);
-    if (!std::filesystem::exists(status)) {
-        return FileState::Missing;
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-        throw PreferenceStoreError("The preference store " + Quoted(file) +
-                                   " is not a regular file; it was left untouched.");
-    }
-    const auto size = std::filesystem::file_size(file, error);
-    if (!error && size == 0) {
-        // A file with no byte in it holds no data; SQLite treats it as an empty database.
-        return FileState::Empty;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::array<char, HeaderSize> header{};
-    if (!in.read(header.data(), header.size())) {
-        if (!in.is_open()) {
-            throw PreferenceStoreError("Cannot read the preference store " + Quoted(file) + ": " +
-                                       std::strerror(errno));
-        }
-        throw PreferenceStoreError("The preference store " + Quoted(file) +
-                                   " is not a SQLite database; it was left untouched.");
-    }
-    if (!std::equal(SqliteMagic.begin(), SqliteMagic.end(), header.begin())) {
-        throw PreferenceStoreError("The preference store " + Quoted(file) +
-                                   " is not a SQLite database; it was left untouched.");
-    }
-    std::uint32_t applicationId = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        applicationId =
-            (applicationId << 8) | static_cast<unsigned char>(header[ApplicationIdOffset + i]);
-    }
-    if (applicationId != ApplicationId) {
-        throw PreferenceStoreError("The preference store " + Quoted(file) +
-                                   " is a database of another application (application_id " +
-                                   std::to_string(applicationId) + "); it was left untouched.");
-    }
-    return FileState::Ours;
-}
-
-// The same, with a creation cut short recognised first: whatever the half-written file looks
-// like, its journal says that before the crash it was empty.
-FileState InspectFile(const std::filesystem::path& file) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(file, error) && HasInterruptedCreationJournal(file)) {
-        return FileState::InterruptedCreation;
-    }
-    return InspectExistingFile(file);
-}
-
-// Creates the file with owner-only permissions before any data goes in, so preferences are
-// never readable by others, whatever the process umask.
-void CreatePrivateFile(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        if (errno == EEXIST) {
-            throw PreferenceStoreError("The preference store " + Quoted(file) +
-                                       " appeared while it was being created; try again.");
-        }
-        throw PreferenceStoreError("Cannot create the preference store " + Quoted(file) + ": " +
-                                   std::strerror(errno));
-    }
-    ::fchmod(fd, 0600);
-    ::close(fd);
-}
-
 }  // namespace
 
 struct PreferenceStore::Impl {
@@ -180,9 +68,23 @@ struct PreferenceStore::Impl {
     Statement commit;
     int transactionDepth = 0;  // open BeginTransaction calls; 0 outside any transaction
 
+    void Open() {
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            Fail("cannot open");
+        }
+        sqlite3_extended_result_codes(db, 1);
+        // Another process (a tool) may hold the lock for a moment; wait instead of failing.
+        sqlite3_busy_timeout(db, 2000);
+    }
+
+    void Close() {
+        sqlite3_close(db);
+        db = nullptr;
+    }
+
     [[noreturn]] void Fail(const std::string& what) const {
-        throw PreferenceStoreError("Preference store " + Quoted(file) + ": " + what + ": " +
-                                   (db != nullptr ? sqlite3_errmsg(db) : "no connection"));
+        throw PreferenceStoreError("Preference store " + StoreFile::Quoted(file) + ": " + what +
+                                   ": " + (db != nullptr ? sqlite3_errmsg(db) : "no connection"));
     }
 
     void Execute(const char* sql, const char* what) const {
@@ -190,8 +92,8 @@ struct PreferenceStore::Impl {
         if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
             const std::string text = message != nullptr ? message : sqlite3_errmsg(db);
             sqlite3_free(message);
-            throw PreferenceStoreError("Preference store " + Quoted(file) + ": " + what + ": " +
-                                       text);
+            throw PreferenceStoreError("Preference store " + StoreFile::Quoted(file) + ": " + what +
+                                       ": " + text);
         }
     }
 
@@ -248,50 +150,45 @@ struct PreferenceStore::Impl {
 
 PreferenceStore::PreferenceStore(const std::filesystem::path& file) : _impl(new Impl) {
     _impl->file = file;
-    FileState state = InspectFile(file);
-    if (state == FileState::Missing) {
-        CreatePrivateFile(file);
-        state = FileState::Empty;
-    }
-
-    if (sqlite3_open_v2(file.c_str(), &_impl->db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        _impl->Fail("cannot open");
-    }
-    sqlite3_extended_result_codes(_impl->db, 1);
-    // Another process (a tool) may hold the lock for a moment; wait instead of failing.
-    sqlite3_busy_timeout(_impl->db, 2000);
-
-    if (state == FileState::InterruptedCreation) {
+    StoreFileState state = StoreFile::Inspect(file);
+    if (state == StoreFileState::InterruptedCreation) {
         // The first read replays the journal, which takes the file back to no page at all.
+        _impl->Open();
         if (_impl->PageCount() != 0) {
-            const std::string message = "The preference store " + Quoted(file) +
+            const std::string message = "The preference store " + StoreFile::Quoted(file) +
                                         " still holds data after its unfinished creation was "
                                         "rolled back; it was left as SQLite recovered it.";
             _impl.reset();
             throw PreferenceStoreError(message);
         }
-        state = FileState::Empty;
+        _impl->Close();
+        state = StoreFileState::Empty;
+    }
+    if (state != StoreFileState::Ours) {
+        StoreFile::Create(file);
     }
 
-    if (state == FileState::Empty) {
-        // The identity and the table are written in one transaction, so a crash leaves either
-        // an empty file or a complete store.
-        _impl->Execute(
-            "BEGIN IMMEDIATE;"
-            "PRAGMA application_id = 1178817612;"
-            "CREATE TABLE prefs(key TEXT PRIMARY KEY, int_value INTEGER, text_value TEXT);"
-            "COMMIT;",
-            "cannot create the store");
-    } else if (!_impl->HasPrefsTable()) {
-        const std::string message =
-            "The preference store " + Quoted(file) + " has no prefs table; it was left untouched.";
+    _impl->Open();
+    if (!_impl->HasPrefsTable()) {
+        const std::string message = "The preference store " + StoreFile::Quoted(file) +
+                                    " has no prefs table; it was left untouched.";
         _impl.reset();
         throw PreferenceStoreError(message);
     }
-    static_assert(ApplicationId == 1178817612u, "the PRAGMA above writes the same id");
-
+    // A store made by an older version may still be in rollback mode; ours start in WAL mode.
     _impl->Execute("PRAGMA journal_mode = WAL;", "cannot switch to the WAL journal");
     _impl->Execute("PRAGMA synchronous = FULL;", "cannot set synchronous writes");
+    _impl->Execute(
+        ("PRAGMA wal_autocheckpoint = " + std::to_string(JournalFramesBeforeCopy)).c_str(),
+        "cannot set the journal's length");
+    // The journal file stays when the store closes (emptied by the closing checkpoint), so the
+    // next start writes into its blocks too instead of growing a new file. No size limit is set:
+    // with one, SQLite cuts a kept journal down to nothing at close.
+    int keepJournal = 1;
+    if (sqlite3_file_control(_impl->db, "main", SQLITE_FCNTL_PERSIST_WAL, &keepJournal) !=
+        SQLITE_OK) {
+        _impl->Fail("cannot keep the journal file");
+    }
 
     _impl->Prepare(_impl->select, "SELECT int_value, text_value FROM prefs WHERE key = ?1");
     _impl->Prepare(_impl->upsertInt,

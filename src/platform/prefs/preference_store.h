@@ -23,8 +23,9 @@ public:
 // Writes between BeginTransaction and the matching CommitTransaction land together or not at
 // all. Keys and values are bound as parameters, never spliced into SQL.
 // A file that cannot be opened, or that is a database of someone else, is reported and left
-// untouched: it is never deleted or overwritten. A file whose creation was cut short (a crash
-// before the creating transaction committed) holds nothing yet and is created afresh.
+// untouched: it is never deleted or overwritten. A new store appears whole, by a rename (see
+// StoreFile::Create); a file whose creation by an older version was cut short (a crash before
+// its creating transaction committed) holds nothing yet and is created afresh.
 class PreferenceStore {
 public:
     // Opens (or creates, mode 0600) the database at `file`. Throws PreferenceStoreError.

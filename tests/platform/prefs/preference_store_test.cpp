@@ -6,7 +6,11 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -162,42 +166,100 @@ TEST_F(PreferenceStoreTest, FilesThatAreNotOursAreRefusedAndLeftByteForByte) {
     }
 }
 
-// A crash at each write, sync or deletion of the store's first start in turn: whichever step it
-// hits, the next start opens a working store, and a value written before the crash is there.
-TEST_F(PreferenceStoreTest, ACrashAtAnyStepOfTheCreationLeavesAStoreThatOpens) {
+// Runs `body` in a child process that SQLite's file layer kills just before its `n`-th write,
+// sync, truncation or deletion. True when the child got to the end of `body`.
+bool RunKilledAtStoreCall(long n, const std::function<void()>& body) {
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ADD_FAILURE() << "fork failed";
+        return true;
+    }
+    if (child == 0) {
+        TestSupport::KillAtStoreCall(n);
+        try {
+            body();
+        } catch (...) {
+            ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) {
+        ADD_FAILURE() << "waitpid failed";
+        return true;
+    }
+    if (WIFEXITED(status)) {
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the child failed without being killed";
+        return true;
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    return false;
+}
+
+// The store as the game's earlier versions created it: in place, under a rollback journal, then
+// switched to WAL.
+void CreateAsEarlierVersionsDid(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    const int opened = sqlite3_open(file.c_str(), &db);
+    const int rc = opened != SQLITE_OK
+                       ? opened
+                       : sqlite3_exec(db,
+                                      "BEGIN IMMEDIATE;"
+                                      "PRAGMA application_id = 1178817612;"
+                                      "CREATE TABLE prefs(key TEXT PRIMARY KEY, int_value INTEGER, "
+                                      "text_value TEXT);"
+                                      "COMMIT;"
+                                      "PRAGMA journal_mode = WAL;",
+                                      nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) {
+        throw std::runtime_error("the earlier creation failed");
+    }
+}
+
+// Files beside the store that are neither the store nor SQLite's companions of it: what a
+// creation cut short may leave.
+std::vector<std::string> Leftovers(const std::filesystem::path& file) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        const std::string store = file.filename().string();
+        if (name.starts_with(store) && name != store && name != store + "-wal" &&
+            name != store + "-shm" && name != store + "-journal") {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+// Kills a child process at chosen store calls and starts again on what it left.
+class PreferenceStoreCrashTest : public PreferenceStoreTest {
+protected:
+    void SetUp() override {
 #ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "the browser build cannot start a child process to kill";
+        GTEST_SKIP() << "the browser build cannot start a child process to kill";
 #endif
-    bool sawUnfinishedCreation = false;
-    for (long n = 1;; ++n) {
-        SCOPED_TRACE("killed at store call " + std::to_string(n));
+    }
+
+    void RemoveStoreFiles() const {
         for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
             std::filesystem::remove(File().string() + suffix);
         }
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            TestSupport::KillAtStoreCall(n);
-            try {
-                PreferenceStore store(File());
-                store.SetInt("coins", 1990);
-            } catch (...) {
-                ::_exit(3);
-            }
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        const bool finished = WIFEXITED(status);
-        if (finished) {
-            ASSERT_EQ(WEXITSTATUS(status), 0);
-        } else {
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-        }
-        std::error_code error;
-        sawUnfinishedCreation =
-            sawUnfinishedCreation || (std::filesystem::exists(File().string() + "-journal") &&
-                                      std::filesystem::file_size(File(), error) > 0);
+    }
+};
+
+// A crash at each write, sync or deletion of the store's first start in turn: whichever step it
+// hits, the next start opens a working store, and a value written before the crash is there.
+TEST_F(PreferenceStoreCrashTest, ACrashAtAnyStepOfTheCreationLeavesAStoreThatOpens) {
+    bool sawUnfinishedCreation = false;
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE("killed at store call " + std::to_string(n));
+        RemoveStoreFiles();
+        const bool finished = RunKilledAtStoreCall(n, [&] {
+            PreferenceStore store(File());
+            store.SetInt("coins", 1990);
+        });
+        sawUnfinishedCreation = sawUnfinishedCreation || !Leftovers(File()).empty();
 
         PreferenceStore store(File());
         const auto coins = store.GetInt("coins", 2000);
@@ -208,13 +270,93 @@ TEST_F(PreferenceStoreTest, ACrashAtAnyStepOfTheCreationLeavesAStoreThatOpens) {
         }
         store.SetInt("coins", 5);
         EXPECT_EQ(store.GetInt("coins", 0), 5);
+        EXPECT_THAT(Leftovers(File()), testing::IsEmpty());
         if (finished) {
             break;
         }
         ASSERT_LT(n, 200) << "the first start never finished";
     }
-    // The case the recovery is for: the file written, its creation not yet committed.
+    // The case the recovery is for: the new store half built beside its place.
     EXPECT_TRUE(sawUnfinishedCreation);
+}
+
+// Stores made by the game's earlier versions were created in place under a rollback journal,
+// then switched to WAL. A phone may still hold one whose creation a crash cut short: the file
+// written, the journal of its creation beside it. Each such state opens as a working store.
+TEST_F(PreferenceStoreCrashTest, ACreationOfAnEarlierVersionCutShortOpensAsAStore) {
+    bool sawUnfinishedCreation = false;
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE("killed at store call " + std::to_string(n));
+        RemoveStoreFiles();
+        const bool finished = RunKilledAtStoreCall(n, [&] { CreateAsEarlierVersionsDid(File()); });
+        std::error_code error;
+        sawUnfinishedCreation =
+            sawUnfinishedCreation || (std::filesystem::exists(File().string() + "-journal") &&
+                                      std::filesystem::file_size(File(), error) > 0);
+
+        PreferenceStore store(File());
+        EXPECT_EQ(store.GetInt("coins", 2000), 2000);
+        store.SetInt("coins", 5);
+        EXPECT_EQ(store.GetInt("coins", 0), 5);
+        if (finished) {
+            break;
+        }
+        ASSERT_LT(n, 200) << "the earlier creation never finished";
+    }
+    EXPECT_TRUE(sawUnfinishedCreation);
+}
+
+// The journal file now stays beside the store between starts. When the store itself is gone
+// (deleted by hand, or a backup restored without it), that journal's frames belong to no file,
+// and a new store must not take them in.
+TEST_F(PreferenceStoreTest, AJournalLeftByADeletedStoreIsNotTakenIntoANewOne) {
+    const std::string journal = File().string() + "-wal";
+    std::string frames;
+    {
+        PreferenceStore store(File());
+        store.SetInt("coins", 1990);
+        frames = ReadBytes(journal);
+    }
+    ASSERT_GT(frames.size(), 32u) << "the write reached the journal";
+    for (const char* suffix : {"", "-shm"}) {
+        std::filesystem::remove(File().string() + suffix);
+    }
+    WriteBytes(journal, frames);
+
+    PreferenceStore fresh(File());
+    EXPECT_EQ(fresh.GetInt("coins", 2000), 2000);
+    fresh.SetInt("coins", 7);
+    EXPECT_EQ(PreferenceStore(File()).GetInt("coins", 0), 7);
+}
+
+// A commit that lands inside blocks the journal already has costs about half of one that makes
+// the file longer, so the journal is kept to a bounded length, and its file is kept when the
+// store closes. Without either, it grows with every write of a session, or starts from nothing
+// at every start.
+TEST_F(PreferenceStoreTest, TheJournalKeepsItsLengthAcrossWritesAndRestarts) {
+    const std::string journal = File().string() + "-wal";
+    const auto writeMany = [](PreferenceStore& store) {
+        for (int i = 0; i < 300; ++i) {
+            store.SetString("progress.progression.pack_animals",
+                            std::string(2000, static_cast<char>('a' + i % 26)));
+        }
+    };
+    std::uintmax_t length = 0;
+    {
+        PreferenceStore store(File());
+        writeMany(store);
+        length = std::filesystem::file_size(journal);
+    }
+    // 300 writes of one frame (a page and its 24-byte header) each: far less than all of them.
+    EXPECT_LT(length, 100u * (4096 + 24));
+    ASSERT_TRUE(std::filesystem::exists(journal)) << "the journal file was removed at close";
+    EXPECT_EQ(std::filesystem::file_size(journal), length);
+
+    PreferenceStore reopened(File());
+    writeMany(reopened);
+    EXPECT_EQ(std::filesystem::file_size(journal), length);
+    EXPECT_EQ(reopened.GetString("progress.progression.pack_animals", ""),
+              std::string(2000, static_cast<char>('a' + 299 % 26)));
 }
 
 // A leftover journal that is not of an unfinished creation does not make a foreign file ours.
