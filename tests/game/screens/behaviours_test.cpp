@@ -1,6 +1,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <string>
@@ -44,6 +45,17 @@ class BehavioursTest : public ::testing::Test {
 protected:
     void SetUp() override { Platform::PreferenceStore::ResetDefault(); }
     void TearDown() override { Platform::PreferenceStore::ResetDefault(); }
+
+    // A sky of that look filling the canvas, drawn offscreen at 540 x 960.
+    std::unique_ptr<Engine::OffscreenBackend> DrawnSky(SkyLook look) {
+        Sky& node = loop.Root().Add<Sky>("Sky");
+        node.Transform().Stretch();
+        node.SetLook(std::move(look));
+        auto backend = std::make_unique<Engine::OffscreenBackend>(540, 960);
+        Engine::DrawPass pass(backend->GetRenderer(), nullptr, nullptr);
+        pass.Draw(loop.Root());
+        return backend;
+    }
 
     TestSupport::TempDataDir dataDir;
     Engine::EngineLoop loop;
@@ -180,13 +192,8 @@ TEST_F(BehavioursTest, SkyBandsCoverEveryRowOnceFromTheTopColourToTheBottomColou
 // the turning direction of the design space (y down) and out to the screen's edges.
 TEST_F(BehavioursTest, SkyRaysLightTheirWedgesOutToTheEdgesAndLeaveTheSkyBetween) {
     const Color sky = Color::FromRgba8(100, 60, 160);
-    Sky& node = loop.Root().Add<Sky>("Sky");
-    node.Transform().Stretch();
     // Four wedges of 45 degrees: 0 to 45, 90 to 135, 180 to 225 and 270 to 315.
-    node.SetLook({sky, sky, {}, {}, {{{540, 760}, 1400, 4, 45, 0xffffff, 0.5f}}});
-    Engine::OffscreenBackend backend(540, 960);
-    Engine::DrawPass pass(backend.GetRenderer(), nullptr, nullptr);
-    pass.Draw(loop.Root());
+    const auto backend = DrawnSky({sky, sky, {}, {}, {{{540, 760}, 1400, 4, 45, 0xffffff, 0.5f}}});
 
     struct Case {
         float degrees;   // from the right, turning downwards on the screen
@@ -204,7 +211,7 @@ TEST_F(BehavioursTest, SkyRaysLightTheirWedgesOutToTheEdgesAndLeaveTheSkyBetween
         const int y = static_cast<int>((760.0f + c.distance * std::sin(angle)) / 2.0f);
         SCOPED_TRACE(testing::Message() << c.degrees << " degrees at " << x << "," << y);
         ASSERT_TRUE(x >= 0 && x < 540 && y >= 0 && y < 960);
-        const Color seen = backend.PixelAt(x, y);
+        const Color seen = backend->PixelAt(x, y);
         // Half-opaque white over the sky: half way from the sky to white.
         const Color expected =
             c.lit ? Color{(sky.r + 1.0f) / 2.0f, (sky.g + 1.0f) / 2.0f, (sky.b + 1.0f) / 2.0f, 1.0f}
@@ -219,19 +226,14 @@ TEST_F(BehavioursTest, SkyRaysLightTheirWedgesOutToTheEdgesAndLeaveTheSkyBetween
 // pixel inside all of it and those a pixel outside none.
 TEST_F(BehavioursTest, SkyRayEdgesAreSmoothedOverOnePixel) {
     const Color sky = Color::FromRgba8(0, 0, 0);
-    Sky& node = loop.Root().Add<Sky>("Sky");
-    node.Transform().Stretch();
     // One opaque white wedge whose first edge runs right from the centre along the centres of
     // pixel row 380 (design row 761 at two design units a pixel).
-    node.SetLook({sky, sky, {}, {}, {{{540, 761}, 1400, 1, 45, 0xffffff, 1.0f}}});
-    Engine::OffscreenBackend backend(540, 960);
-    Engine::DrawPass pass(backend.GetRenderer(), nullptr, nullptr);
-    pass.Draw(loop.Root());
+    const auto backend = DrawnSky({sky, sky, {}, {}, {{{540, 761}, 1400, 1, 45, 0xffffff, 1.0f}}});
     for (const int x : {350, 420, 500}) {
         SCOPED_TRACE(x);
-        EXPECT_NEAR(backend.PixelAt(x, 379).r, 0.0f, 2.0f / 255.0f);
-        EXPECT_NEAR(backend.PixelAt(x, 380).r, 0.5f, 3.0f / 255.0f);
-        EXPECT_NEAR(backend.PixelAt(x, 381).r, 1.0f, 2.0f / 255.0f);
+        EXPECT_NEAR(backend->PixelAt(x, 379).r, 0.0f, 2.0f / 255.0f);
+        EXPECT_NEAR(backend->PixelAt(x, 380).r, 0.5f, 3.0f / 255.0f);
+        EXPECT_NEAR(backend->PixelAt(x, 381).r, 1.0f, 2.0f / 255.0f);
     }
 }
 
