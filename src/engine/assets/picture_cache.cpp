@@ -101,7 +101,9 @@ std::size_t PictureCache::ByteBudget() const {
     const auto side = [scale](float canvasUnits) {
         return static_cast<std::size_t>(std::max(1L, std::lround(canvasUnits * scale)));
     };
-    return side(CanvasViewport::CanvasWidth) * side(CanvasViewport::CanvasHeight) * 4u;
+    const std::size_t screenful =
+        side(CanvasViewport::CanvasWidth) * side(CanvasViewport::CanvasHeight) * 4u;
+    return std::min(screenful, MaxDefaultByteBudget);
 }
 
 int PictureCache::QuantizeSize(int pixels) {
@@ -288,30 +290,48 @@ std::optional<PictureCache::Decoded> PictureCache::FindKept(const std::filesyste
 PictureCache::Decoded PictureCache::Rasterize(const std::filesystem::path& file, int width,
                                               int height) {
     Decoded decoded;
-    SDL_Surface* loaded = LoadSurface(file, width, height);
-    decoded.pixels = PackedRgbaPixels(loaded);
-    if (loaded != nullptr) {
-        decoded.width = loaded->w;
-        decoded.height = loaded->h;
-    }
-    SDL_FreeSurface(loaded);
-    if (decoded.pixels.empty()) {
+    // The surface goes to the drawing thread as it is: packing it here would read SDL's
+    // shared pixel format beside other threads making surfaces.
+    decoded.surface.reset(LoadSurface(file, width, height));
+    if (decoded.surface != nullptr) {
+        decoded.width = decoded.surface->w;
+        decoded.height = decoded.surface->h;
+    } else {
         // SDL keeps its error per thread: read it on the thread that decoded.
         decoded.error = SDL_GetError();
     }
     return decoded;
 }
 
+void PictureCache::SurfaceFree::operator()(SDL_Surface* surface) const {
+    SDL_FreeSurface(surface);
+}
+
 PictureCache::Entry* PictureCache::Store(const Key& key, const std::filesystem::path& file,
                                          Decoded decoded) {
     const std::string& path = std::get<0>(key);
-    if (decoded.pixels.empty()) {
+    const auto unreadable = [&]() -> Entry* {
         _reported.insert(path);
         Platform::Log::Warning("Picture " + path + " could not be read from " + file.string() +
                                ": " + decoded.error);
         return nullptr;
+    };
+    if (decoded.surface == nullptr && decoded.pixels.empty()) {
+        return unreadable();
     }
+    // Room is made first; then the surface is packed and freed before the upload, so a
+    // full-screen picture (several megabytes) is held twice at most on its way to a texture.
     EvictFor(PixelBytes(decoded.width, decoded.height));
+    if (decoded.surface != nullptr) {
+        decoded.pixels = PackedRgbaPixels(decoded.surface.get());
+        if (decoded.pixels.empty()) {
+            decoded.error = SDL_GetError();
+        }
+        decoded.surface.reset();
+        if (decoded.pixels.empty()) {
+            return unreadable();
+        }
+    }
     const TextureId texture =
         _renderer.CreateTexture(decoded.width, decoded.height, decoded.pixels.data());
     if (!texture.IsValid()) {

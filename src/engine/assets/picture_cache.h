@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,6 +15,8 @@
 
 #include "engine/assets/picture_disk_cache.h"
 #include "engine/render/renderer.h"
+
+struct SDL_Surface;
 
 namespace Engine {
 
@@ -44,10 +47,13 @@ public:
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
-    // The budget in bytes. One screenful of pixels (8 MiB at 1080 x 1920, 2 MiB at 540 x 960)
-    // holds a full-screen picture or a screenful of cards' pictures at that resolution, and
-    // follows the window when it is resized.
+    // The budget in bytes. One screenful of pixels (2 MiB at 540 x 960) holds a screenful of
+    // cards' pictures at that resolution, and follows the window when it is resized; on large
+    // screens it stops at MaxDefaultByteBudget (half a screenful at 1080 x 1920): what a
+    // screen drew before is read back from the disk cache when it comes back, and a phone's
+    // memory does not grow with its resolution.
     std::size_t ByteBudget() const;
+    static constexpr std::size_t MaxDefaultByteBudget = 4u << 20;
 
     // A size asked for in this many frames in a row counts as steady. A slow animation holds
     // each whole size for two or three frames; it should not make a texture for each.
@@ -99,9 +105,14 @@ private:
         Key key;
         std::filesystem::path file;
     };
-    // A picture read from its file (on any thread): packed RGBA rows, or the reader's error.
+    struct SurfaceFree {
+        void operator()(SDL_Surface* surface) const;
+    };
+    // A picture read from its file (on any thread): packed RGBA rows or the surface SDL_image
+    // made (its pixels are packed on the drawing thread, see Store), or the reader's error.
     struct Decoded {
         std::vector<std::uint8_t> pixels;
+        std::unique_ptr<SDL_Surface, SurfaceFree> surface;
         int width = 0;
         int height = 0;
         std::string error;
@@ -113,7 +124,7 @@ private:
     std::optional<Decoded> FindKept(const std::filesystem::path& file, int width, int height) const;
     static Decoded Rasterize(const std::filesystem::path& file, int width, int height);
     // Uploads a decoded picture and keeps it under `key` (and on disk, when it was just
-    // rasterized); null (reported once) when it could not be read.
+    // rasterized); null (reported once) when it could not be read. Runs on the drawing thread.
     Entry* Store(const Key& key, const std::filesystem::path& file, Decoded decoded);
     std::filesystem::path Resolve(std::string_view logicalPath);
     // Whether the size has been asked for in the frame before this one too; notes this ask.

@@ -180,22 +180,27 @@ TEST_F(PictureCacheTest, KeepsItsPixelsWithinTheBudgetButNeverDropsWhatTheFrameD
 
 // Without a budget of its own the cache keeps one screenful of the renderer's pixels: a
 // phone's small screen keeps less than a large one, and neither keeps everything drawn.
-TEST_F(PictureCacheTest, KeepsAScreenfulOfTheRenderersPixelsByDefault) {
-    for (const float scale : {0.5f, 1.0f}) {
-        SCOPED_TRACE(scale);
-        HeadlessRenderer renderer(scale);
+// A small screen keeps a screenful of pictures, a large one no more than 4 MiB; the textures
+// kept stay within it while pictures of many sizes are drawn.
+TEST_F(PictureCacheTest, KeepsAScreenfulOfTheRenderersPixelsUpTo4MiBByDefault) {
+    struct Case {
+        float scale;
+        std::size_t budget;
+    };
+    for (const Case c : {Case{0.25f, 270u * 480u * 4u}, Case{0.5f, 540u * 960u * 4u},
+                         Case{1.0f, std::size_t{4} << 20}}) {
+        SCOPED_TRACE(c.scale);
+        HeadlessRenderer renderer(c.scale);
         PictureCache cache(renderer, Resolver());
-        const auto screenful = static_cast<std::size_t>(std::lround(1080 * scale)) *
-                               static_cast<std::size_t>(std::lround(1920 * scale)) * 4u;
-        EXPECT_EQ(cache.ByteBudget(), screenful);
+        EXPECT_EQ(cache.ByteBudget(), c.budget);
         std::size_t drawn = 0;
-        for (int side = 100; drawn < 2 * screenful; side += 10) {
+        for (int side = 100; drawn < 2 * c.budget; side += 10) {
             cache.NextFrame();
             const Picture* picture = cache.Get("UI/tile", side, 2 * side);
             ASSERT_NE(picture, nullptr);
             drawn += static_cast<std::size_t>(picture->width * picture->height * 4);
         }
-        EXPECT_LE(cache.TextureBytes(), screenful);
+        EXPECT_LE(cache.TextureBytes(), c.budget);
         EXPECT_GT(cache.TextureCount(), 1);
     }
 }

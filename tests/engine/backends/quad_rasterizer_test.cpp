@@ -137,6 +137,27 @@ TEST_F(QuadRasterizerTest, TexelsKeepTheirPlacesAndNoneOutsideTheRectangleIsRead
     }
 }
 
+// A solid quad (one white texel, tinted) is filled without reading texels per pixel; it
+// blends to the same pixels as a picture of white texels drawn with the same tint.
+TEST_F(QuadRasterizerTest, SolidQuadsBlendAsWhitePicturesWithTheirTint) {
+    const std::uint32_t white = 0xffffffffu;
+    const std::uint32_t whites[4] = {white, white, white, white};
+    Vec2 corners[4];
+    Turned({30.0f, 34.0f}, 40.0f, 25.0f, corners);
+    for (const PixelTint tint : {PixelTint{255, 255, 255, 23}, PixelTint{200, 40, 90, 128},
+                                 PixelTint{10, 220, 130, 255}}) {
+        SCOPED_TRACE(testing::Message() << int{tint.r} << "," << int{tint.g} << "," << int{tint.b}
+                                        << "," << int{tint.a});
+        std::fill(_pixels.begin(), _pixels.end(), 0xff336699u);
+        _rasterizer.Draw(corners, {whites, 2, 0, 0, 2, 2}, tint, Surface());
+        const std::vector<std::uint32_t> pictured = _pixels;
+        std::fill(_pixels.begin(), _pixels.end(), 0xff336699u);
+        _rasterizer.Draw(corners, {&white, 1, 0, 0, 1, 1}, tint, Surface());
+        EXPECT_EQ(_pixels, pictured);
+        EXPECT_NE(std::count(_pixels.begin(), _pixels.end(), 0xff336699u), Size * Size);
+    }
+}
+
 TEST_F(QuadRasterizerTest, NothingIsDrawnOutsideTheClip) {
     const std::uint32_t white = 0xffffffffu;
     Vec2 corners[4];

@@ -40,5 +40,28 @@ TEST(SurfacePixelsTest, PackedRgbaPixelsConvertAnyFormatPixelForPixel) {
     EXPECT_TRUE(PackedRgbaPixels(nullptr).empty());
 }
 
+// Rows of an RGBA surface that are longer than its width (padded for alignment) lose their
+// padding: the copy follows the surface's row length, not its width.
+TEST(SurfacePixelsTest, PackedRgbaPixelsLeaveOutTheRowPaddingOfAnRgbaSurface) {
+    // 3 pixels a row, rows of 4 pixels' bytes; the padding is marked with 0xee.
+    std::array<std::uint8_t, 2 * 16> rows{};
+    rows.fill(0xee);
+    for (int i = 0; i < 6; ++i) {
+        std::uint8_t* pixel = rows.data() + (i / 3) * 16 + (i % 3) * 4;
+        const std::array<std::uint8_t, 4> rgba{static_cast<std::uint8_t>(i), 1, 2, 3};
+        std::memcpy(pixel, rgba.data(), 4);
+    }
+    SDL_Surface* padded =
+        SDL_CreateRGBSurfaceWithFormatFrom(rows.data(), 3, 2, 32, 16, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(padded, nullptr);
+    const std::vector<std::uint8_t> packed = PackedRgbaPixels(padded);
+    SDL_FreeSurface(padded);
+    ASSERT_EQ(packed.size(), 3u * 2u * 4u);
+    for (int i = 0; i < 6; ++i) {
+        const std::array<std::uint8_t, 4> expected{static_cast<std::uint8_t>(i), 1, 2, 3};
+        EXPECT_EQ(std::memcmp(packed.data() + 4 * i, expected.data(), 4), 0) << "pixel " << i;
+    }
+}
+
 }  // namespace
 }  // namespace Engine

@@ -1,5 +1,7 @@
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <string>
@@ -7,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/backends/offscreen/offscreen_backend.h"
 #include "engine/core/engine_loop.h"
 #include "engine/core/node.h"
 #include "engine/device/haptics.h"
+#include "engine/draw/draw_pass.h"
 #include "engine/ui/image.h"
 #include "game/model/pack.h"
 #include "game/screens/behaviours/progress_bar.h"
@@ -41,6 +45,17 @@ class BehavioursTest : public ::testing::Test {
 protected:
     void SetUp() override { Platform::PreferenceStore::ResetDefault(); }
     void TearDown() override { Platform::PreferenceStore::ResetDefault(); }
+
+    // A sky of that look filling the canvas, drawn offscreen at 540 x 960.
+    std::unique_ptr<Engine::OffscreenBackend> DrawnSky(SkyLook look) {
+        Sky& node = loop.Root().Add<Sky>("Sky");
+        node.Transform().Stretch();
+        node.SetLook(std::move(look));
+        auto backend = std::make_unique<Engine::OffscreenBackend>(540, 960);
+        Engine::DrawPass pass(backend->GetRenderer(), nullptr, nullptr);
+        pass.Draw(loop.Root());
+        return backend;
+    }
 
     TestSupport::TempDataDir dataDir;
     Engine::EngineLoop loop;
@@ -98,8 +113,8 @@ TEST_F(BehavioursTest, ProgressBarFillsBetweenItsFixedWidthAndItsInnerWidth) {
 
 TEST_F(BehavioursTest, SceneryFollowsTheLevelAndShowsTheBonusStyleOnBonusLevels) {
     const auto style = [](const char* front, std::uint8_t shade) {
-        return SceneryStyle{front,
-                            SkyLook{Color::FromRgba8(shade, shade, shade), Color::White(), {}, {}}};
+        return SceneryStyle{
+            front, SkyLook{Color::FromRgba8(shade, shade, shade), Color::White(), {}, {}, {}}};
     };
     SceneryStyleCollection three;
     three.styles = {style("UI/f0", 0), style("UI/f1", 1), style("UI/f2", 2)};
@@ -173,6 +188,55 @@ TEST_F(BehavioursTest, SkyBandsCoverEveryRowOnceFromTheTopColourToTheBottomColou
 
 // Each piece of every sky is a picture of ours whose viewBox is the place it is drawn at, so
 // its shapes land where the designer put them in the whole sky.
+// Rays are wedges around their centre: lit where a wedge is, the bare sky between wedges, in
+// the turning direction of the design space (y down) and out to the screen's edges.
+TEST_F(BehavioursTest, SkyRaysLightTheirWedgesOutToTheEdgesAndLeaveTheSkyBetween) {
+    const Color sky = Color::FromRgba8(100, 60, 160);
+    // Four wedges of 45 degrees: 0 to 45, 90 to 135, 180 to 225 and 270 to 315.
+    const auto backend = DrawnSky({sky, sky, {}, {}, {{{540, 760}, 1400, 4, 45, 0xffffff, 0.5f}}});
+
+    struct Case {
+        float degrees;   // from the right, turning downwards on the screen
+        float distance;  // from the centre, in design units
+        bool lit;
+    };
+    for (const Case c :
+         {Case{22.5f, 300, true}, Case{67.5f, 300, false}, Case{112.5f, 300, true},
+          Case{157.5f, 300, false}, Case{202.5f, 300, true}, Case{247.5f, 300, false},
+          Case{292.5f, 300, true}, Case{337.5f, 300, false}, Case{22.5f, 580, true},
+          Case{292.5f, 820, true}}) {
+        const float angle = c.degrees * 3.14159265f / 180.0f;
+        // Design units are two device pixels here, y down from the top in both.
+        const int x = static_cast<int>((540.0f + c.distance * std::cos(angle)) / 2.0f);
+        const int y = static_cast<int>((760.0f + c.distance * std::sin(angle)) / 2.0f);
+        SCOPED_TRACE(testing::Message() << c.degrees << " degrees at " << x << "," << y);
+        ASSERT_TRUE(x >= 0 && x < 540 && y >= 0 && y < 960);
+        const Color seen = backend->PixelAt(x, y);
+        // Half-opaque white over the sky: half way from the sky to white.
+        const Color expected =
+            c.lit ? Color{(sky.r + 1.0f) / 2.0f, (sky.g + 1.0f) / 2.0f, (sky.b + 1.0f) / 2.0f, 1.0f}
+                  : sky;
+        EXPECT_NEAR(seen.r, expected.r, 2.0f / 255.0f);
+        EXPECT_NEAR(seen.g, expected.g, 2.0f / 255.0f);
+        EXPECT_NEAR(seen.b, expected.b, 2.0f / 255.0f);
+    }
+}
+
+// A ray's edge is smoothed: pixels whose centres lie on it take half the ray's colour, those a
+// pixel inside all of it and those a pixel outside none.
+TEST_F(BehavioursTest, SkyRayEdgesAreSmoothedOverOnePixel) {
+    const Color sky = Color::FromRgba8(0, 0, 0);
+    // One opaque white wedge whose first edge runs right from the centre along the centres of
+    // pixel row 380 (design row 761 at two design units a pixel).
+    const auto backend = DrawnSky({sky, sky, {}, {}, {{{540, 761}, 1400, 1, 45, 0xffffff, 1.0f}}});
+    for (const int x : {350, 420, 500}) {
+        SCOPED_TRACE(x);
+        EXPECT_NEAR(backend->PixelAt(x, 379).r, 0.0f, 2.0f / 255.0f);
+        EXPECT_NEAR(backend->PixelAt(x, 380).r, 0.5f, 3.0f / 255.0f);
+        EXPECT_NEAR(backend->PixelAt(x, 381).r, 1.0f, 2.0f / 255.0f);
+    }
+}
+
 TEST_F(BehavioursTest, SkyPiecesArePicturesPlacedByTheirOwnViewBox) {
     const SceneryStyleCollection& all = SceneryStyleCollection::Default();
     std::vector<SceneryStyle> styles = all.styles;

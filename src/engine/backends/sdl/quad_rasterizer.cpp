@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Engine {
 
@@ -75,6 +76,12 @@ void QuadRasterizer::DrawTriangle(const Vec2 (&points)[3], const Vec2 (&texels)[
     const std::int64_t du = Fixed(ux);
     const std::int64_t dv = Fixed(vx);
 
+    // One white texel tinted (a solid quad) is a fill of the tint.
+    std::optional<PixelTint> solid;
+    if (source.width == 1 && source.height == 1 &&
+        source.texels[source.y * source.pitch + source.x] == 0xffffffffu) {
+        solid = tint;
+    }
     for (int row = firstRow; row < endRow; ++row) {
         const float y = static_cast<float>(row) + 0.5f;
         // Where the row's centre line crosses the edges. An edge covers the rows from its
@@ -110,6 +117,10 @@ void QuadRasterizer::DrawTriangle(const Vec2 (&points)[3], const Vec2 (&texels)[
             continue;
         }
         _row.resize(static_cast<std::size_t>(count));
+        if (solid) {
+            PixelBlender::BlendFill(*solid, target.Row(row) + first, count);
+            continue;
+        }
         const float cx = static_cast<float>(first) + 0.5f - points[0].x;
         const float cy = y - points[0].y;
         std::int64_t u = Fixed(texels[0].x + ux * cx + uy * cy);

@@ -30,13 +30,27 @@ struct SkyDot {
     float opacity = 1.0f;
 };
 
-// A sky: a vertical gradient from the top colour to the bottom colour, with pieces and dots
-// drawn over it.
+// Rays of light from one point out past every edge of the screen: `count` wedges, each
+// `spreadDegrees` wide, spaced evenly around the centre, the first from the right turning
+// downwards; in design units as SkyPiece. Drawn as solid triangles: a picture of them would
+// take a whole screenful of pixels (8 MB at 1080 x 1920) for a few flat shapes.
+struct SkyRays {
+    Engine::Vec2 centre;
+    float reach = 0.0f;  // from the centre to each wedge's far corners
+    int count = 0;
+    float spreadDegrees = 0.0f;
+    std::uint32_t rgb = 0xffffff;
+    float opacity = 1.0f;
+};
+
+// A sky: a vertical gradient from the top colour to the bottom colour, with rays, pieces and
+// dots drawn over it in that order.
 struct SkyLook {
     Engine::Color top;
     Engine::Color bottom;
     std::vector<SkyPiece> pieces;
     std::vector<SkyDot> dots;
+    std::vector<SkyRays> rays;
 };
 
 // One backdrop: a full-screen sky behind everything and a landscape along the bottom of the

@@ -18,11 +18,12 @@ struct NamedSky {
     Engine::Color bottom;
     std::vector<SkyPiece> pieces;
     std::vector<SkyDot> dots;
+    std::vector<SkyRays> rays;
 };
 
 // Every sky in one place: the gradient's top and bottom colours, then its pieces (pictures
-// under UI/Scenery/, placed by the same numbers as their viewBox) and its dots (x, y, radius,
-// colour, opacity), all in the 1080 x 1920 design space, y down from the top.
+// under UI/Scenery/, placed by the same numbers as their viewBox), its dots (x, y, radius,
+// colour, opacity) and its rays, all in the 1080 x 1920 design space, y down from the top.
 const std::vector<NamedSky>& Skies() {
     static const std::vector<NamedSky> skies = {
         {"meadow",
@@ -34,6 +35,7 @@ const std::vector<NamedSky>& Skies() {
              {"UI/Scenery/meadow_sky_3", {644, 947, 190, 83}, false, {}},
              {"UI/Scenery/meadow_sky_4", {38, 771, 175, 77}, false, {}},
          },
+         {},
          {}},
         {"dunes",
          Sky(0xf9c784),
@@ -42,6 +44,7 @@ const std::vector<NamedSky>& Skies() {
              {"UI/Scenery/dunes_sky_1", {98, 318, 404, 404}, false, {}},
              {"UI/Scenery/dunes_sky_2", {546, 230, 252, 109}, false, {}},
          },
+         {},
          {}},
         {"lagoon",
          Sky(0x6cc3e0),
@@ -51,6 +54,7 @@ const std::vector<NamedSky>& Skies() {
              {"UI/Scenery/lagoon_sky_2", {437, 182, 283, 122}, false, {}},
              {"UI/Scenery/lagoon_sky_3", {704, 587, 190, 83}, false, {}},
          },
+         {},
          {}},
         {"forest",
          Sky(0xa7dcc6),
@@ -60,6 +64,7 @@ const std::vector<NamedSky>& Skies() {
              {"UI/Scenery/forest_sky_2", {608, 214, 314, 134}, false, {}},
              {"UI/Scenery/forest_sky_3", {818, 478, 164, 164}, false, {}},
          },
+         {},
          {}},
         {"peaks",
          Sky(0xb9b4e8),
@@ -68,6 +73,7 @@ const std::vector<NamedSky>& Skies() {
              {"UI/Scenery/peaks_sky_1", {25, 439, 221, 96}, false, {}},
              {"UI/Scenery/peaks_sky_2", {517, 208, 395, 216}, false, {}},
          },
+         {},
          {}},
         {"night",
          Sky(0x1d2757),
@@ -111,14 +117,12 @@ const std::vector<NamedSky>& Skies() {
              {939, 1189, 5, 0xfff7d6, 0.8},  {827, 835, 5, 0xfff7d6, 0.6},
              {319, 1087, 2, 0xfff7d6, 0.8},  {711, 1276, 3, 0xfff7d6, 0.6},
              {528, 1030, 3, 0xfff7d6, 1},    {976, 1276, 2, 0xfff7d6, 0.6},
-         }},
+         },
+         {}},
         {"festival",
          Sky(0x7b4fc9),
          Sky(0xf29e6b),
-         {
-             // Rays from the point behind the fact card, past every edge.
-             {"UI/Scenery/festival_rays", {0, 0, 1080, 1920}, true, {540, 760}},
-         },
+         {},
          {
              {488, 201, 7, 0xff8fab, 0.8},   {96, 394, 7, 0x7fe0d0, 0.8},
              {37, 1133, 5, 0xff8fab, 0.8},   {198, 480, 5, 0x7fe0d0, 0.8},
@@ -140,14 +144,16 @@ const std::vector<NamedSky>& Skies() {
              {69, 414, 7, 0xffffff, 0.8},    {130, 1105, 9, 0x7fe0d0, 0.8},
              {579, 485, 9, 0xffffff, 0.8},   {659, 418, 5, 0xffd85e, 0.8},
              {980, 955, 7, 0x7fe0d0, 0.8},   {833, 898, 7, 0xff8fab, 0.8},
-         }},
+         },
+         // Twenty rays from the point behind the fact card, past every edge.
+         {{{540, 760}, 1400, 20, 9, 0xffffff, 0.09f}}},
     };
     return skies;
 }
 
 SceneryStyle StyleOf(const NamedSky& sky) {
     return SceneryStyle{"UI/Scenery/" + std::string(sky.name) + "_front",
-                        SkyLook{sky.top, sky.bottom, sky.pieces, sky.dots}};
+                        SkyLook{sky.top, sky.bottom, sky.pieces, sky.dots, sky.rays}};
 }
 
 }  // namespace

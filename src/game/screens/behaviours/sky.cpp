@@ -92,9 +92,75 @@ void Sky::Draw(DrawContext& context) const {
                         (_look.top.b + _look.bottom.b) * 0.5f, context.alpha};
         context.renderer.FillQuad(MapQuad(map, Quad::FromRect(local)), mid);
     }
+    DrawRays(context, local, pixelsPerLocal);
     if (context.pictures != nullptr) {
         DrawPieces(context, local, pixelsPerLocal);
         DrawDots(context, local, pixelsPerLocal);
+    }
+}
+
+void Sky::DrawRays(DrawContext& context, const Rect& local, float pixelsPerLocal) const {
+    constexpr float degrees = 3.14159265358979f / 180.0f;
+    const auto at = [&local](Vec2 design) {
+        const Rect point = ToLocal(local, {design.x, design.y, 0.0f, 0.0f});
+        return Vec2{point.x, point.y};
+    };
+    const auto fill = [&](Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color color) {
+        context.renderer.FillQuad(MapQuad(context.localToWorld, {at(a), at(b), at(c), at(d)}),
+                                  color);
+    };
+    // Half a device pixel in design units. Each edge is smoothed by a band a pixel wide at
+    // half the ray's colour, and the ray's own triangle stops where the band starts.
+    const float designPixels = pixelsPerLocal * local.width / DesignWidth;
+    const float half = designPixels > 0.0f ? 0.5f / designPixels : 0.0f;
+    for (const SkyRays& rays : _look.rays) {
+        const std::uint8_t opacity = Byte(rays.opacity * context.alpha);
+        const auto colored = [&rays](std::uint8_t alpha) {
+            return Color::FromRgba8(static_cast<std::uint8_t>(rays.rgb >> 16),
+                                    static_cast<std::uint8_t>(rays.rgb >> 8),
+                                    static_cast<std::uint8_t>(rays.rgb), alpha);
+        };
+        const float spread = rays.spreadDegrees * degrees;
+        if (rays.count <= 0 || opacity == 0 || !(spread > 0.0f)) {
+            continue;
+        }
+        const Color solid = colored(opacity);
+        const Color edge = colored(static_cast<std::uint8_t>((opacity + 1) / 2));
+        const Vec2 centre = rays.centre;
+        const auto along = [&centre](Vec2 direction, float distance, Vec2 normal, float offset) {
+            return Vec2{centre.x + direction.x * distance + normal.x * offset,
+                        centre.y + direction.y * distance + normal.y * offset};
+        };
+        const float step = 360.0f / static_cast<float>(rays.count);
+        for (int i = 0; i < rays.count; ++i) {
+            const float from = static_cast<float>(i) * step * degrees;
+            const float to = from + spread;
+            // The two edges' directions, and the normals pointing into the ray (y down).
+            const Vec2 first{std::cos(from), std::sin(from)};
+            const Vec2 last{std::cos(to), std::sin(to)};
+            const Vec2 intoFromFirst{-first.y, first.x};
+            const Vec2 intoFromLast{last.y, -last.x};
+            const float mid = from + spread * 0.5f;
+            // The inner triangle's tip, half a pixel from both edges; the bands start there
+            // too, or the forty of them would pile up on the centre into a bright dot.
+            const float tipDistance = half / std::sin(spread * 0.5f);
+            const Vec2 tip = along({std::cos(mid), std::sin(mid)}, tipDistance, {}, 0.0f);
+            // Triangles: the quad's fourth corner is its first.
+            fill(tip, along(first, rays.reach, intoFromFirst, half),
+                 along(last, rays.reach, intoFromLast, half), tip, solid);
+            if (half > 0.0f) {
+                // The few pixels of the ray before the tip, unsmoothed as the rays meet there.
+                fill(centre, along(first, tipDistance, {}, 0.0f),
+                     along(last, tipDistance, {}, 0.0f), centre, solid);
+                for (const auto& [direction, into] :
+                     {std::pair{first, intoFromFirst}, std::pair{last, intoFromLast}}) {
+                    fill(along(direction, tipDistance, into, -half),
+                         along(direction, rays.reach, into, -half),
+                         along(direction, rays.reach, into, half),
+                         along(direction, tipDistance, into, half), edge);
+                }
+            }
+        }
     }
 }
 

@@ -9,8 +9,8 @@
 namespace zib::screens {
 
 // The sky of a backdrop, filling its node. The gradient is filled band by band with opaque
-// colours, one band per shade, so nothing full-screen is rasterized or blended; only the
-// pieces and dots are pictures, drawn where they are.
+// colours, one band per shade, and rays are solid triangles, so nothing full-screen is
+// rasterized or kept as a picture; only the pieces and dots are pictures, drawn where they are.
 class Sky : public Engine::Component, public Engine::Drawable {
 public:
     // Rows of device pixels that take one colour of the gradient.
@@ -31,6 +31,8 @@ public:
     static std::vector<Band> Bands(Engine::Color top, Engine::Color bottom, int rows);
 
 private:
+    void DrawRays(Engine::DrawContext& context, const Engine::Rect& local,
+                  float pixelsPerLocal) const;
     void DrawPieces(Engine::DrawContext& context, const Engine::Rect& local,
                     float pixelsPerLocal) const;
     void DrawDots(Engine::DrawContext& context, const Engine::Rect& local,
