@@ -118,7 +118,7 @@ void QuadRasterizer::DrawTriangle(const Vec2 (&points)[3], const Vec2 (&texels)[
         }
         _row.resize(static_cast<std::size_t>(count));
         if (solid) {
-            PixelBlender::BlendFill(*solid, target.Row(row) + first, count);
+            PixelBlender::BlendFill(*solid, target.Row(row, first, count) + first, count);
             continue;
         }
         const float cx = static_cast<float>(first) + 0.5f - points[0].x;
