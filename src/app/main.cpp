@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -32,6 +33,7 @@
 #include "game/scenes/bonus_level/bonus_level_scene.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/word_level/word_level_scene.h"
+#include "game/screens/behaviours/scenery.h"
 #include "game/support/ad_callback_pump.h"
 #include "platform/assets/asset_store.h"
 #include "platform/background/background_task.h"
@@ -87,13 +89,23 @@ int Run(const app::AppOptions& options) {
         }
         // With no picture kept (a first run) the first frame rasterizes its pictures: the
         // rasterizer's library is opened beside the rest of the start-up.
+        const bool firstPictures = !keptPictures || keptPictures->IsEmpty();
         Platform::BackgroundTask openingRasterizer;
-        if (!keptPictures || keptPictures->IsEmpty()) {
+        if (firstPictures) {
             openingRasterizer = Platform::BackgroundTask::Start([] { Engine::SdlImage::Open(); });
         }
         Engine::PictureCache pictures(renderer);
         if (keptPictures) {
             pictures.UseDiskCache(&*keptPictures);
+        }
+        // The start screen's landscape is the largest picture of its first frame: it is made
+        // beside the store's creation and the texts instead of after them.
+        if (firstPictures && sceneName == zib::scenes::GameScenes::FirstScene) {
+            const zib::screens::Scenery::Landscape land = zib::screens::Scenery::FirstLandscape();
+            const float pixelsPerUnit = renderer.PixelsPerCanvasUnit();
+            pictures.Anticipate(land.picture,
+                                static_cast<int>(std::lround(land.size.x * pixelsPerUnit)),
+                                static_cast<int>(std::lround(land.size.y * pixelsPerUnit)));
         }
         Engine::DrawPass pass(renderer, &glyphs, &pictures);
         const Engine::Connection drawing = pass.AttachTo(loop);

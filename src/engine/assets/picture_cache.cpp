@@ -88,6 +88,8 @@ PictureCache::PictureCache(Renderer& renderer, Resolver resolver, int capacity,
       _byteBudget(byteBudget) {}
 
 PictureCache::~PictureCache() {
+    // Pictures still being made are waited for: their work reads this cache's disk.
+    _anticipated.clear();
     for (auto& [key, entry] : _entries) {
         _renderer.DestroyTexture(entry.picture.texture);
     }
@@ -231,8 +233,9 @@ const Picture* PictureCache::Get(std::string_view logicalPath, int pixelWidth, i
     int width = std::get<1>(exact);
     int height = std::get<2>(exact);
     // A picture seen for the first time is most likely to stay as it is (a backdrop, a card):
-    // it is made at its size at once rather than at a step and then once more.
-    if (!IsSteady(exact) && HasAnyEntry(path)) {
+    // it is made at its size at once rather than at a step and then once more. So is one
+    // already being made at this size in the background.
+    if (!IsSteady(exact) && !_anticipated.contains(exact) && HasAnyEntry(path)) {
         if (Entry* nearby = NearbyEntry(path, width, height)) {
             return Use(*nearby);
         }
@@ -258,8 +261,47 @@ const Picture* PictureCache::Get(std::string_view logicalPath, int pixelWidth, i
     if (IsSvg(file)) {
         EvictFor(PixelBytes(width, height));
     }
-    Entry* entry = Store(key, file, Decode(file, width, height));
+    std::optional<Decoded> anticipated = TakeAnticipated(key);
+    Entry* entry =
+        Store(key, file, anticipated ? std::move(*anticipated) : Decode(file, width, height));
     return entry != nullptr ? Use(*entry) : nullptr;
+}
+
+void PictureCache::Anticipate(std::string_view logicalPath, int pixelWidth, int pixelHeight) {
+    const std::string path(logicalPath);
+    const Key key{path, std::max(pixelWidth, 1), std::max(pixelHeight, 1)};
+    if (_entries.contains(key) || _anticipated.contains(key) || _reported.contains(path)) {
+        return;
+    }
+    // Even the file is looked up in the background: at start the asset store is busy reading
+    // the emoji table, and this thread has better things to do than wait for it.
+    Anticipated& anticipated = _anticipated[key];
+    anticipated.decoded = std::make_unique<std::optional<Decoded>>();
+    anticipated.task = Platform::BackgroundTask::Start([this, path, width = std::get<1>(key),
+                                                        height = std::get<2>(key),
+                                                        into = anticipated.decoded.get()] {
+        std::filesystem::path file;
+        try {
+            file = _resolver(path);
+        } catch (const std::exception&) {
+            return;  // reported by the Get that asks for it
+        }
+        // Only SVG pictures are made at a size; a PNG is read when first drawn.
+        if (IsSvg(file)) {
+            *into = Decode(file, width, height);
+        }
+    });
+}
+
+std::optional<PictureCache::Decoded> PictureCache::TakeAnticipated(const Key& key) {
+    const auto found = _anticipated.find(key);
+    if (found == _anticipated.end()) {
+        return std::nullopt;
+    }
+    found->second.task.Wait();
+    std::optional<Decoded> decoded = std::move(*found->second.decoded);
+    _anticipated.erase(found);
+    return decoded;
 }
 
 PictureCache::Decoded PictureCache::Decode(const std::filesystem::path& file, int width,
@@ -358,11 +400,15 @@ void PictureCache::FinishPrefetch() {
     _pending.clear();
     std::vector<Decoded> decoded(pending.size());
     // What the disk keeps is read here at once: a helper thread would cost more to start.
+    // Anticipated pictures are taken after the others are made: they have had the longest.
     std::vector<std::size_t> toRasterize;
+    std::vector<std::size_t> anticipated;
     for (std::size_t i = 0; i < pending.size(); ++i) {
         const Key& key = pending[i].key;
-        if (std::optional<Decoded> kept =
-                FindKept(pending[i].file, std::get<1>(key), std::get<2>(key))) {
+        if (_anticipated.contains(key)) {
+            anticipated.push_back(i);
+        } else if (std::optional<Decoded> kept =
+                       FindKept(pending[i].file, std::get<1>(key), std::get<2>(key))) {
             decoded[i] = std::move(*kept);
         } else {
             toRasterize.push_back(i);
@@ -379,6 +425,13 @@ void PictureCache::FinishPrefetch() {
         decoded[toRasterize[n]] =
             Rasterize(picture.file, std::get<1>(picture.key), std::get<2>(picture.key));
     });
+    for (const std::size_t i : anticipated) {
+        const Pending& picture = pending[i];
+        std::optional<Decoded> made = TakeAnticipated(picture.key);
+        decoded[i] = made
+                         ? std::move(*made)
+                         : Decode(picture.file, std::get<1>(picture.key), std::get<2>(picture.key));
+    }
     // Uploaded in the order they were asked for, as drawing them one by one would.
     for (std::size_t i = 0; i < pending.size(); ++i) {
         if (Entry* entry = Store(pending[i].key, pending[i].file, std::move(decoded[i]))) {

@@ -68,8 +68,11 @@ LocalizerSettings& Localizer::Settings() {
 
 void Localizer::Setup(const LocalizerSettings& settings, bool reload) {
     Settings() = settings;
+    // An instance made by this call has just loaded its locale under these settings: loading
+    // it again would read and parse the same string file twice.
+    const bool made = !_sharedInstance;
     Localizer& instance = Instance();
-    if (reload) {
+    if (reload && !made) {
         instance.LoadLocale(instance.CurrentLocale());
     }
 }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/node.h"
+#include "engine/render/canvas_viewport.h"
 #include "engine/ui/image.h"
 #include "game/model/pack.h"
 #include "game/screens/behaviours/scenery_style.h"
@@ -53,6 +54,12 @@ void Scenery::Setup(const SceneryStyle& style) {
 Color Scenery::TitleInk() const {
     const float brightness = 0.2126f * _skyTop.r + 0.7152f * _skyTop.g + 0.0722f * _skyTop.b;
     return brightness < DarkSkyBrightness ? Palette::Cream : Palette::Ink;
+}
+
+Scenery::Landscape Scenery::FirstLandscape() {
+    const SceneryStyle* style = SceneryStyleCollection::Default().GetStyle(0);
+    return {style != nullptr ? style->foreground : std::string(),
+            {CanvasViewport::CanvasWidth, CanvasViewport::CanvasHeight * ForegroundHeightRatio}};
 }
 
 Scenery& Scenery::Create(Node& parent, std::string name) {

@@ -37,6 +37,15 @@ public:
     // sky, cream on a dark one such as the night, so the title reads on every backdrop.
     Engine::Color TitleInk() const;
 
+    // The landscape shown before any pack is chosen (Refresh without one, as the start screen
+    // does) and its size in canvas units on a backdrop that fills the canvas: a first start
+    // has it made while the rest of the game comes up.
+    struct Landscape {
+        std::string picture;
+        Engine::Vec2 size;
+    };
+    static Landscape FirstLandscape();
+
     // The backdrop's template, filling `parent`, drawn behind what is added after it, with
     // the game's own styles.
     static Scenery& Create(Engine::Node& parent, std::string name);
