@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -42,6 +43,9 @@
 #include "platform/paths/data_directory.h"
 
 namespace {
+
+// How long --print-home-time waits without --frames: 10 seconds of frames at 60 a second.
+constexpr std::uint64_t HomeWaitFrames = 600;
 
 int Run(const app::AppOptions& options) {
     app::ApplyStartOverrides(options);
@@ -193,8 +197,24 @@ int Run(const app::AppOptions& options) {
         }
         if (options.printHomeTime) {
             // The frame that activates the home scene also draws it; it takes taps from the
-            // next frame on.
-            while (scenes.ActiveSceneName() != "Home" && runner.Step(!offscreen)) {
+            // next frame on. A run that never gets there (the consent gate of a first run waits
+            // for the player) gives up instead of spinning for ever.
+            const std::uint64_t limit = options.frames != 0 ? options.frames : HomeWaitFrames;
+            bool running = true;
+            while (scenes.ActiveSceneName() != "Home" && loop.FrameCount() < limit &&
+                   (running = runner.Step(!offscreen))) {
+            }
+            if (scenes.ActiveSceneName() != "Home") {
+                if (running) {
+                    std::fprintf(stderr,
+                                 "factile: the home screen did not come within %llu frames; on a "
+                                 "first run the consent gate waits for the player (--consent "
+                                 "agree answers it)\n",
+                                 static_cast<unsigned long long>(limit));
+                } else {
+                    std::fprintf(stderr, "factile: the game quit before the home screen came\n");
+                }
+                return 1;
             }
             const auto now = std::chrono::steady_clock::now().time_since_epoch();
             std::printf("home-ns %lld\n",

@@ -14,11 +14,6 @@ namespace zib::screens {
 struct SkyPiece {
     std::string picture;  // picture path
     Engine::Rect place;
-    // Pictures that look the same a little larger (rays spreading past the screen edges) are
-    // copied at the size they are rasterized at, kept on this point of their place, instead
-    // of being scaled down to their place; the point is in design units.
-    bool unscaled = false;
-    Engine::Vec2 fixedPoint;
 };
 
 // A small round dot (a star, a confetti speck), in design units as SkyPiece.

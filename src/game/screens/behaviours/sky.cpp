@@ -167,32 +167,11 @@ void Sky::DrawRays(DrawContext& context, const Rect& local, float pixelsPerLocal
 void Sky::DrawPieces(DrawContext& context, const Rect& local, float pixelsPerLocal) const {
     const Color tint{1.0f, 1.0f, 1.0f, context.alpha};
     for (const SkyPiece& piece : _look.pieces) {
-        Rect place = ToLocal(local, piece.place);
+        const Rect place = ToLocal(local, piece.place);
         const Picture* picture = context.pictures->Get(
             piece.picture, static_cast<int>(std::ceil(place.width * pixelsPerLocal)),
             static_cast<int>(std::ceil(place.height * pixelsPerLocal)));
         if (picture == nullptr) {
-            continue;
-        }
-        if (piece.unscaled && pixelsPerLocal > 0.0f) {
-            // The picture grows around its fixed point to the size it was rasterized at, so
-            // it is copied pixel for pixel.
-            const Rect point = ToLocal(local, {piece.fixedPoint.x, piece.fixedPoint.y, 0.0f, 0.0f});
-            const float fx = (point.x - place.x) / place.width;
-            const float fy = (point.y - place.y) / place.height;
-            const float width = static_cast<float>(picture->width) / pixelsPerLocal;
-            const float height = static_cast<float>(picture->height) / pixelsPerLocal;
-            // On whole device pixels, or the copy would be stretched by a pixel.
-            const float left = std::round((point.x - fx * width) * pixelsPerLocal) / pixelsPerLocal;
-            const float bottom =
-                std::round((point.y - fy * height) * pixelsPerLocal) / pixelsPerLocal;
-            place = {left, bottom, width, height};
-            const TexturedQuad quad{MapQuad(context.localToWorld, Quad::FromRect(place)),
-                                    {0.0f, 0.0f, static_cast<float>(picture->width),
-                                     static_cast<float>(picture->height)},
-                                    tint};
-            context.renderer.DrawTexturedQuads(picture->texture,
-                                               std::span<const TexturedQuad>(&quad, 1));
             continue;
         }
         context.renderer.DrawTexture(picture->texture,
