@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -102,14 +101,16 @@ int Run(const app::AppOptions& options) {
         if (keptPictures) {
             pictures.UseDiskCache(&*keptPictures);
         }
-        // The start screen's landscape is the largest picture of its first frame: it is made
-        // beside the store's creation and the texts instead of after them.
+        // The start screen's scenery is most of its first frame's pictures: it is made beside
+        // the store's creation and the texts instead of after them, the landscape (as long
+        // to make as the rest together) on a helper of its own.
         if (firstPictures && sceneName == zib::scenes::GameScenes::FirstScene) {
-            const zib::screens::Scenery::Landscape land = zib::screens::Scenery::FirstLandscape();
-            const float pixelsPerUnit = renderer.PixelsPerCanvasUnit();
-            pictures.Anticipate(land.picture,
-                                static_cast<int>(std::lround(land.size.x * pixelsPerUnit)),
-                                static_cast<int>(std::lround(land.size.y * pixelsPerUnit)));
+            const std::vector<Engine::PictureCache::Wanted> scenery =
+                zib::screens::Scenery::FirstPictures(renderer.PixelsPerCanvasUnit());
+            if (!scenery.empty()) {
+                pictures.Anticipate({scenery.front()});
+                pictures.Anticipate({scenery.begin() + 1, scenery.end()});
+            }
         }
         Engine::DrawPass pass(renderer, &glyphs, &pictures);
         const Engine::Connection drawing = pass.AttachTo(loop);

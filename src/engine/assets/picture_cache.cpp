@@ -88,7 +88,11 @@ PictureCache::PictureCache(Renderer& renderer, Resolver resolver, int capacity,
       _byteBudget(byteBudget) {}
 
 PictureCache::~PictureCache() {
-    // Pictures still being made are waited for: their work reads this cache's disk.
+    // Pictures still being made are waited for before any is let go: the work of one helper
+    // writes several, and reads this cache's disk.
+    for (auto& [key, anticipated] : _anticipated) {
+        anticipated.task->Wait();
+    }
     _anticipated.clear();
     for (auto& [key, entry] : _entries) {
         _renderer.DestroyTexture(entry.picture.texture);
@@ -267,28 +271,45 @@ const Picture* PictureCache::Get(std::string_view logicalPath, int pixelWidth, i
     return entry != nullptr ? Use(*entry) : nullptr;
 }
 
-void PictureCache::Anticipate(std::string_view logicalPath, int pixelWidth, int pixelHeight) {
-    const std::string path(logicalPath);
-    const Key key{path, std::max(pixelWidth, 1), std::max(pixelHeight, 1)};
-    if (_entries.contains(key) || _anticipated.contains(key) || _reported.contains(path)) {
+void PictureCache::Anticipate(const std::vector<Wanted>& pictures) {
+    struct Work {
+        std::string path;
+        int width;
+        int height;
+        std::optional<Decoded>* into;
+    };
+    std::vector<Work> work;
+    auto task = std::make_shared<Platform::BackgroundTask>();
+    for (const Wanted& wanted : pictures) {
+        const Key key{wanted.logicalPath, std::max(wanted.pixelWidth, 1),
+                      std::max(wanted.pixelHeight, 1)};
+        if (_entries.contains(key) || _anticipated.contains(key) ||
+            _reported.contains(wanted.logicalPath)) {
+            continue;
+        }
+        Anticipated& anticipated = _anticipated[key];
+        anticipated.decoded = std::make_unique<std::optional<Decoded>>();
+        anticipated.task = task;
+        work.push_back(
+            {wanted.logicalPath, std::get<1>(key), std::get<2>(key), anticipated.decoded.get()});
+    }
+    if (work.empty()) {
         return;
     }
-    // Even the file is looked up in the background: at start the asset store is busy reading
-    // the emoji table, and this thread has better things to do than wait for it.
-    Anticipated& anticipated = _anticipated[key];
-    anticipated.decoded = std::make_unique<std::optional<Decoded>>();
-    anticipated.task = Platform::BackgroundTask::Start([this, path, width = std::get<1>(key),
-                                                        height = std::get<2>(key),
-                                                        into = anticipated.decoded.get()] {
-        std::filesystem::path file;
-        try {
-            file = _resolver(path);
-        } catch (const std::exception&) {
-            return;  // reported by the Get that asks for it
-        }
-        // Only SVG pictures are made at a size; a PNG is read when first drawn.
-        if (IsSvg(file)) {
-            *into = Decode(file, width, height);
+    // Even the files are looked up in the background: at start the asset store is busy
+    // reading the emoji table, and this thread has better things to do than wait for it.
+    *task = Platform::BackgroundTask::Start([this, work = std::move(work)] {
+        for (const Work& picture : work) {
+            std::filesystem::path file;
+            try {
+                file = _resolver(picture.path);
+            } catch (const std::exception&) {
+                continue;  // reported by the Get that asks for it
+            }
+            // Only SVG pictures are made at a size; a PNG is read when first drawn.
+            if (IsSvg(file)) {
+                *picture.into = Decode(file, picture.width, picture.height);
+            }
         }
     });
 }
@@ -298,7 +319,7 @@ std::optional<PictureCache::Decoded> PictureCache::TakeAnticipated(const Key& ke
     if (found == _anticipated.end()) {
         return std::nullopt;
     }
-    found->second.task.Wait();
+    found->second.task->Wait();
     std::optional<Decoded> decoded = std::move(*found->second.decoded);
     _anticipated.erase(found);
     return decoded;

@@ -72,12 +72,19 @@ public:
     // each in turn. The draw pass runs a frame's draw calls once this way before drawing.
     void BeginPrefetch();
     void FinishPrefetch();
-    // Starts making the picture at exactly pixelWidth x pixelHeight in the background, for a
-    // picture known to be drawn at that size soon (the first screen's largest), so its
-    // rasterization runs beside the rest of the start-up. The first Get (or prefetch) of that
-    // very size takes the result, waiting for it if need be; nothing changes for other sizes,
-    // and a picture never asked for is dropped with the cache.
-    void Anticipate(std::string_view logicalPath, int pixelWidth, int pixelHeight);
+    // A picture and the pixel size it will be drawn at.
+    struct Wanted {
+        std::string logicalPath;
+        int pixelWidth = 0;
+        int pixelHeight = 0;
+    };
+    // Starts making the pictures at exactly their sizes in the background, one after the
+    // other on one helper, for pictures known to be drawn at those sizes soon (the first
+    // screen's), so their rasterization runs beside the rest of the start-up. The first Get
+    // (or prefetch) of one of those very sizes takes the result, waiting for the helper if need
+    // be; nothing changes for other sizes, and a picture never asked for is dropped with the
+    // cache.
+    void Anticipate(const std::vector<Wanted>& pictures);
     // Pictures anticipated and not yet asked for at their size.
     int AnticipatedCount() const { return static_cast<int>(_anticipated.size()); }
     // Keeps every SVG picture rasterized from now on in `disk` too, and looks there first
@@ -133,7 +140,7 @@ private:
     // and leaves it empty when the picture is not an SVG file it could find.
     struct Anticipated {
         std::unique_ptr<std::optional<Decoded>> decoded;
-        Platform::BackgroundTask task;
+        std::shared_ptr<Platform::BackgroundTask> task;  // one for the pictures started together
     };
 
     // Read back from the disk cache, or rasterized. Safe to call from several threads at once.

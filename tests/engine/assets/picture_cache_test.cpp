@@ -239,13 +239,12 @@ TEST_F(PictureCacheTest, PrefetchedPicturesAreServedAsIfMadeOneByOne) {
 TEST_F(PictureCacheTest, AnAnticipatedPictureServesTheFirstAskOfItsSizeOnly) {
     TestSupport::LogCapture log;
     PictureCache cache(_renderer, Resolver());
-    cache.Anticipate("UI/tile", 100, 200);
-    cache.Anticipate("UI/tile", 100, 200);  // once is enough
-    cache.Anticipate("UI/tile", 40, 80);
-    cache.Anticipate("UI/tile", 30, 60);  // never asked for
-    cache.Anticipate("UI/dot", 6, 3);     // a PNG has one size: read when drawn
-    cache.Anticipate("UI/broken", 8, 8);
-    cache.Anticipate("UI/none", 8, 8);
+    // Made on two helpers; the repeated one once.
+    cache.Anticipate({{"UI/tile", 100, 200}, {"UI/tile", 40, 80}, {"UI/tile", 100, 200}});
+    cache.Anticipate({{"UI/tile", 30, 60},  // never asked for
+                      {"UI/dot", 6, 3},     // a PNG has one size: read when drawn
+                      {"UI/broken", 8, 8},
+                      {"UI/none", 8, 8}});
     EXPECT_EQ(cache.AnticipatedCount(), 6);
     EXPECT_EQ(_renderer.LiveTextureCount(), 0);
     EXPECT_TRUE(log.Warnings().empty());

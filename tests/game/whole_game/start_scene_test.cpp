@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -189,10 +188,10 @@ TEST_F(StartSceneTest, ConsentChangesReachAnalyticsAndAdvertisingAtOnce) {
 }
 
 // An assets folder like the shipped one whose level catalogue is missing or broken.
-// On a first start the landscape is made before the start screen is built; the guess of its
-// size must be the size the first frame asks for, or it is made twice. Window shapes of
+// On a first start the scenery is made before the start screen is built; the sizes guessed
+// must be those the first frame asks for, or every picture is made twice. Window shapes of
 // phones (tall ones letterboxed) and the desktop default.
-TEST_F(StartSceneTest, TheAnticipatedLandscapeIsTheOneTheFirstFrameDraws) {
+TEST_F(StartSceneTest, TheAnticipatedSceneryIsWhatTheFirstFrameDraws) {
     Open();
     const std::pair<int, int> windows[] = {{540, 960},   {1080, 1920}, {720, 1280},
                                            {1080, 2400}, {390, 844},   {1024, 768}};
@@ -200,13 +199,11 @@ TEST_F(StartSceneTest, TheAnticipatedLandscapeIsTheOneTheFirstFrameDraws) {
         Engine::OffscreenBackend backend(width, height);
         Engine::Renderer& renderer = backend.GetRenderer();
         Engine::PictureCache pictures(renderer);
-        const zib::screens::Scenery::Landscape land = zib::screens::Scenery::FirstLandscape();
-        ASSERT_FALSE(land.picture.empty());
-        const float pixelsPerUnit = renderer.PixelsPerCanvasUnit();
-        pictures.Anticipate(land.picture,
-                            static_cast<int>(std::lround(land.size.x * pixelsPerUnit)),
-                            static_cast<int>(std::lround(land.size.y * pixelsPerUnit)));
-        ASSERT_EQ(pictures.AnticipatedCount(), 1);
+        const std::vector<Engine::PictureCache::Wanted> scenery =
+            zib::screens::Scenery::FirstPictures(renderer.PixelsPerCanvasUnit());
+        pictures.Anticipate(scenery);
+        // The landscape and the sky's pieces.
+        ASSERT_GE(pictures.AnticipatedCount(), 2);
         Engine::DrawPass pass(renderer, nullptr, &pictures);
         const Engine::Connection drawing = pass.AttachTo(loop);
         loop.Step();

@@ -1,5 +1,6 @@
 #include "game/screens/behaviours/scenery.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/core/node.h"
@@ -56,10 +57,24 @@ Color Scenery::TitleInk() const {
     return brightness < DarkSkyBrightness ? Palette::Cream : Palette::Ink;
 }
 
-Scenery::Landscape Scenery::FirstLandscape() {
+std::vector<PictureCache::Wanted> Scenery::FirstPictures(float pixelsPerUnit) {
     const SceneryStyle* style = SceneryStyleCollection::Default().GetStyle(0);
-    return {style != nullptr ? style->foreground : std::string(),
-            {CanvasViewport::CanvasWidth, CanvasViewport::CanvasHeight * ForegroundHeightRatio}};
+    if (style == nullptr) {
+        return {};
+    }
+    // Rounded as the drawing rounds them: the landscape (an image) to the nearest pixel, the
+    // sky's pieces up.
+    std::vector<PictureCache::Wanted> pictures = {
+        {style->foreground,
+         static_cast<int>(std::lround(CanvasViewport::CanvasWidth * pixelsPerUnit)),
+         static_cast<int>(
+             std::lround(CanvasViewport::CanvasHeight * ForegroundHeightRatio * pixelsPerUnit))}};
+    for (const SkyPiece& piece : style->sky.pieces) {
+        pictures.push_back({piece.picture,
+                            static_cast<int>(std::ceil(piece.place.width * pixelsPerUnit)),
+                            static_cast<int>(std::ceil(piece.place.height * pixelsPerUnit))});
+    }
+    return pictures;
 }
 
 Scenery& Scenery::Create(Node& parent, std::string name) {

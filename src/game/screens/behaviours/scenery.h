@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "engine/assets/picture_cache.h"
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -37,14 +40,11 @@ public:
     // sky, cream on a dark one such as the night, so the title reads on every backdrop.
     Engine::Color TitleInk() const;
 
-    // The landscape shown before any pack is chosen (Refresh without one, as the start screen
-    // does) and its size in canvas units on a backdrop that fills the canvas: a first start
-    // has it made while the rest of the game comes up.
-    struct Landscape {
-        std::string picture;
-        Engine::Vec2 size;
-    };
-    static Landscape FirstLandscape();
+    // The pictures of the look shown before any pack is chosen (Refresh without one, as the
+    // start screen does), at the pixel sizes a backdrop filling the canvas draws them at with
+    // `pixelsPerUnit` pixels per canvas unit, the largest first: a first start has them made
+    // while the rest of the game comes up.
+    static std::vector<Engine::PictureCache::Wanted> FirstPictures(float pixelsPerUnit);
 
     // The backdrop's template, filling `parent`, drawn behind what is added after it, with
     // the game's own styles.
