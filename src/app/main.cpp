@@ -33,7 +33,6 @@
 #include "game/scenes/bonus_level/bonus_level_scene.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/word_level/word_level_scene.h"
-#include "game/screens/behaviours/scenery.h"
 #include "game/support/ad_callback_pump.h"
 #include "platform/assets/asset_store.h"
 #include "platform/background/background_task.h"
@@ -92,25 +91,13 @@ int Run(const app::AppOptions& options) {
         }
         // With no picture kept (a first run) the first frame rasterizes its pictures: the
         // rasterizer's library is opened beside the rest of the start-up.
-        const bool firstPictures = !keptPictures || keptPictures->IsEmpty();
         Platform::BackgroundTask openingRasterizer;
-        if (firstPictures) {
+        if (!keptPictures || keptPictures->IsEmpty()) {
             openingRasterizer = Platform::BackgroundTask::Start([] { Engine::SdlImage::Open(); });
         }
         Engine::PictureCache pictures(renderer);
         if (keptPictures) {
             pictures.UseDiskCache(&*keptPictures);
-        }
-        // The start screen's scenery is most of its first frame's pictures: it is made beside
-        // the store's creation and the texts instead of after them, the landscape (as long
-        // to make as the rest together) on a helper of its own.
-        if (firstPictures && sceneName == zib::scenes::GameScenes::FirstScene) {
-            const std::vector<Engine::PictureCache::Wanted> scenery =
-                zib::screens::Scenery::FirstPictures(renderer.PixelsPerCanvasUnit());
-            if (!scenery.empty()) {
-                pictures.Anticipate({scenery.front()});
-                pictures.Anticipate({scenery.begin() + 1, scenery.end()});
-            }
         }
         Engine::DrawPass pass(renderer, &glyphs, &pictures);
         const Engine::Connection drawing = pass.AttachTo(loop);

@@ -88,12 +88,6 @@ PictureCache::PictureCache(Renderer& renderer, Resolver resolver, int capacity,
       _byteBudget(byteBudget) {}
 
 PictureCache::~PictureCache() {
-    // Pictures still being made are waited for before any is let go: the work of one helper
-    // writes several, and reads this cache's disk.
-    for (auto& [key, anticipated] : _anticipated) {
-        anticipated.task->Wait();
-    }
-    _anticipated.clear();
     for (auto& [key, entry] : _entries) {
         _renderer.DestroyTexture(entry.picture.texture);
     }
@@ -237,9 +231,8 @@ const Picture* PictureCache::Get(std::string_view logicalPath, int pixelWidth, i
     int width = std::get<1>(exact);
     int height = std::get<2>(exact);
     // A picture seen for the first time is most likely to stay as it is (a backdrop, a card):
-    // it is made at its size at once rather than at a step and then once more. So is one
-    // already being made at this size in the background.
-    if (!IsSteady(exact) && !_anticipated.contains(exact) && HasAnyEntry(path)) {
+    // it is made at its size at once rather than at a step and then once more.
+    if (!IsSteady(exact) && HasAnyEntry(path)) {
         if (Entry* nearby = NearbyEntry(path, width, height)) {
             return Use(*nearby);
         }
@@ -265,64 +258,8 @@ const Picture* PictureCache::Get(std::string_view logicalPath, int pixelWidth, i
     if (IsSvg(file)) {
         EvictFor(PixelBytes(width, height));
     }
-    std::optional<Decoded> anticipated = TakeAnticipated(key);
-    Entry* entry =
-        Store(key, file, anticipated ? std::move(*anticipated) : Decode(file, width, height));
+    Entry* entry = Store(key, file, Decode(file, width, height));
     return entry != nullptr ? Use(*entry) : nullptr;
-}
-
-void PictureCache::Anticipate(const std::vector<Wanted>& pictures) {
-    struct Work {
-        std::string path;
-        int width;
-        int height;
-        std::optional<Decoded>* into;
-    };
-    std::vector<Work> work;
-    auto task = std::make_shared<Platform::BackgroundTask>();
-    for (const Wanted& wanted : pictures) {
-        const Key key{wanted.logicalPath, std::max(wanted.pixelWidth, 1),
-                      std::max(wanted.pixelHeight, 1)};
-        if (_entries.contains(key) || _anticipated.contains(key) ||
-            _reported.contains(wanted.logicalPath)) {
-            continue;
-        }
-        Anticipated& anticipated = _anticipated[key];
-        anticipated.decoded = std::make_unique<std::optional<Decoded>>();
-        anticipated.task = task;
-        work.push_back(
-            {wanted.logicalPath, std::get<1>(key), std::get<2>(key), anticipated.decoded.get()});
-    }
-    if (work.empty()) {
-        return;
-    }
-    // Even the files are looked up in the background: at start the asset store is busy
-    // reading the emoji table, and this thread has better things to do than wait for it.
-    *task = Platform::BackgroundTask::Start([this, work = std::move(work)] {
-        for (const Work& picture : work) {
-            std::filesystem::path file;
-            try {
-                file = _resolver(picture.path);
-            } catch (const std::exception&) {
-                continue;  // reported by the Get that asks for it
-            }
-            // Only SVG pictures are made at a size; a PNG is read when first drawn.
-            if (IsSvg(file)) {
-                *picture.into = Decode(file, picture.width, picture.height);
-            }
-        }
-    });
-}
-
-std::optional<PictureCache::Decoded> PictureCache::TakeAnticipated(const Key& key) {
-    const auto found = _anticipated.find(key);
-    if (found == _anticipated.end()) {
-        return std::nullopt;
-    }
-    found->second.task->Wait();
-    std::optional<Decoded> decoded = std::move(*found->second.decoded);
-    _anticipated.erase(found);
-    return decoded;
 }
 
 PictureCache::Decoded PictureCache::Decode(const std::filesystem::path& file, int width,
@@ -421,15 +358,11 @@ void PictureCache::FinishPrefetch() {
     _pending.clear();
     std::vector<Decoded> decoded(pending.size());
     // What the disk keeps is read here at once: a helper thread would cost more to start.
-    // Anticipated pictures are taken after the others are made: they have had the longest.
     std::vector<std::size_t> toRasterize;
-    std::vector<std::size_t> anticipated;
     for (std::size_t i = 0; i < pending.size(); ++i) {
         const Key& key = pending[i].key;
-        if (_anticipated.contains(key)) {
-            anticipated.push_back(i);
-        } else if (std::optional<Decoded> kept =
-                       FindKept(pending[i].file, std::get<1>(key), std::get<2>(key))) {
+        if (std::optional<Decoded> kept =
+                FindKept(pending[i].file, std::get<1>(key), std::get<2>(key))) {
             decoded[i] = std::move(*kept);
         } else {
             toRasterize.push_back(i);
@@ -446,13 +379,6 @@ void PictureCache::FinishPrefetch() {
         decoded[toRasterize[n]] =
             Rasterize(picture.file, std::get<1>(picture.key), std::get<2>(picture.key));
     });
-    for (const std::size_t i : anticipated) {
-        const Pending& picture = pending[i];
-        std::optional<Decoded> made = TakeAnticipated(picture.key);
-        decoded[i] = made
-                         ? std::move(*made)
-                         : Decode(picture.file, std::get<1>(picture.key), std::get<2>(picture.key));
-    }
     // Uploaded in the order they were asked for, as drawing them one by one would.
     for (std::size_t i = 0; i < pending.size(); ++i) {
         if (Entry* entry = Store(pending[i].key, pending[i].file, std::move(decoded[i]))) {

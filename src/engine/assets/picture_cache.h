@@ -15,7 +15,6 @@
 
 #include "engine/assets/picture_disk_cache.h"
 #include "engine/render/renderer.h"
-#include "platform/background/background_task.h"
 
 struct SDL_Surface;
 
@@ -72,24 +71,8 @@ public:
     // each in turn. The draw pass runs a frame's draw calls once this way before drawing.
     void BeginPrefetch();
     void FinishPrefetch();
-    // A picture and the pixel size it will be drawn at.
-    struct Wanted {
-        std::string logicalPath;
-        int pixelWidth = 0;
-        int pixelHeight = 0;
-    };
-    // Starts making the pictures at exactly their sizes in the background, one after the
-    // other on one helper, for pictures known to be drawn at those sizes soon (the first
-    // screen's), so their rasterization runs beside the rest of the start-up. The first Get
-    // (or prefetch) of one of those very sizes takes the result, waiting for the helper if need
-    // be; nothing changes for other sizes, and a picture never asked for is dropped with the
-    // cache.
-    void Anticipate(const std::vector<Wanted>& pictures);
-    // Pictures anticipated and not yet asked for at their size.
-    int AnticipatedCount() const { return static_cast<int>(_anticipated.size()); }
     // Keeps every SVG picture rasterized from now on in `disk` too, and looks there first
-    // before rasterizing one. Null turns it off. `disk` must outlive the cache. Set it before
-    // anticipating any picture: the pictures being made read it.
+    // before rasterizing one. Null turns it off. `disk` must outlive the cache.
     void UseDiskCache(PictureDiskCache* disk) { _disk = disk; }
     // The picture's own size (an SVG's declared size), for keeping its aspect ratio; 0 x 0
     // when it cannot be read.
@@ -136,20 +119,10 @@ private:
         bool fromDisk = false;  // read back from the disk cache, not rasterized
     };
 
-    // A picture being made in the background (Anticipate). The task writes `decoded` only,
-    // and leaves it empty when the picture is not an SVG file it could find.
-    struct Anticipated {
-        std::unique_ptr<std::optional<Decoded>> decoded;
-        std::shared_ptr<Platform::BackgroundTask> task;  // one for the pictures started together
-    };
-
     // Read back from the disk cache, or rasterized. Safe to call from several threads at once.
     Decoded Decode(const std::filesystem::path& file, int width, int height) const;
     std::optional<Decoded> FindKept(const std::filesystem::path& file, int width, int height) const;
     static Decoded Rasterize(const std::filesystem::path& file, int width, int height);
-    // The anticipated picture of `key` once it is made; nothing when none was anticipated or
-    // it could not be made in the background.
-    std::optional<Decoded> TakeAnticipated(const Key& key);
     // Uploads a decoded picture and keeps it under `key` (and on disk, when it was just
     // rasterized); null (reported once) when it could not be read. Runs on the drawing thread.
     Entry* Store(const Key& key, const std::filesystem::path& file, Decoded decoded);
@@ -176,7 +149,6 @@ private:
     PictureDiskCache* _disk = nullptr;
     bool _prefetching = false;
     std::vector<Pending> _pending;  // noted while prefetching, in the order they were asked
-    std::map<Key, Anticipated> _anticipated;
 };
 
 }  // namespace Engine

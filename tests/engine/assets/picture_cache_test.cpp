@@ -236,49 +236,6 @@ TEST_F(PictureCacheTest, PrefetchedPicturesAreServedAsIfMadeOneByOne) {
     ExpectMissingThenBrokenReportedOnce(log);
 }
 
-TEST_F(PictureCacheTest, AnAnticipatedPictureServesTheFirstAskOfItsSizeOnly) {
-    TestSupport::LogCapture log;
-    PictureCache cache(_renderer, Resolver());
-    // Made on two helpers; the repeated one once.
-    cache.Anticipate({{"UI/tile", 100, 200}, {"UI/tile", 40, 80}, {"UI/tile", 100, 200}});
-    cache.Anticipate({{"UI/tile", 30, 60},  // never asked for
-                      {"UI/dot", 6, 3},     // a PNG has one size: read when drawn
-                      {"UI/broken", 8, 8},
-                      {"UI/none", 8, 8}});
-    EXPECT_EQ(cache.AnticipatedCount(), 6);
-    EXPECT_EQ(_renderer.LiveTextureCount(), 0);
-    EXPECT_TRUE(log.Warnings().empty());
-
-    // A frame's prefetch takes the anticipated picture beside the ones it makes itself.
-    cache.NextFrame();
-    cache.BeginPrefetch();
-    const std::tuple<const char*, int, int> asks[] = {
-        {"UI/tile", 100, 200}, {"UI/tile", 20, 40}, {"UI/dot", 50, 50}};
-    for (const auto& [path, width, height] : asks) {
-        EXPECT_EQ(cache.Get(path, width, height), nullptr) << path;
-    }
-    cache.FinishPrefetch();
-    EXPECT_EQ(cache.AnticipatedCount(), 5);
-    EXPECT_EQ(_renderer.LiveTextureCount(), 3);
-    const Picture* prefetched = cache.Get("UI/tile", 100, 200);
-    ASSERT_NE(prefetched, nullptr);
-    EXPECT_EQ(_renderer.TextureSize(prefetched->texture), std::make_pair(100, 200));
-
-    // A plain ask takes one too.
-    const Picture* asked = cache.Get("UI/tile", 40, 80);
-    ASSERT_NE(asked, nullptr);
-    EXPECT_EQ(_renderer.TextureSize(asked->texture), std::make_pair(40, 80));
-    EXPECT_EQ(cache.AnticipatedCount(), 4);
-    // Missing and broken pictures are reported when asked for, once each.
-    for (int twice = 0; twice < 2; ++twice) {
-        EXPECT_EQ(cache.Get("UI/none", 8, 8), nullptr);
-        EXPECT_EQ(cache.Get("UI/broken", 8, 8), nullptr);
-    }
-    ExpectMissingThenBrokenReportedOnce(log);
-    EXPECT_EQ(_renderer.LiveTextureCount(), 4);
-    // The ones never asked for are waited for and dropped with the cache.
-}
-
 TEST(PictureCacheSizeTest, QuantizesUpInSmallSteps) {
     const std::pair<int, int> cases[] = {{1, 1},   {0, 1},     {32, 32},    {33, 35},
                                          {64, 64}, {100, 108}, {1000, 1024}};

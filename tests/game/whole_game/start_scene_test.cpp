@@ -11,18 +11,14 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/assets/picture_cache.h"
-#include "engine/backends/offscreen/offscreen_backend.h"
 #include "engine/core/engine_loop.h"
 #include "engine/core/node.h"
 #include "engine/device/application_lifecycle.h"
 #include "engine/device/haptics.h"
-#include "engine/draw/draw_pass.h"
 #include "engine/scene/scene_manager.h"
 #include "game/model/game_engine.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/start/start_controller.h"
-#include "game/screens/behaviours/scenery.h"
 #include "game/screens/behaviours/switch_toggle.h"
 #include "game/screens/privacy/privacy_gate_panel_controller.h"
 #include "game/support/ad_callback_pump.h"
@@ -188,29 +184,6 @@ TEST_F(StartSceneTest, ConsentChangesReachAnalyticsAndAdvertisingAtOnce) {
 }
 
 // An assets folder like the shipped one whose level catalogue is missing or broken.
-// On a first start the scenery is made before the start screen is built; the sizes guessed
-// must be those the first frame asks for, or every picture is made twice. Window shapes of
-// phones (tall ones letterboxed) and the desktop default.
-TEST_F(StartSceneTest, TheAnticipatedSceneryIsWhatTheFirstFrameDraws) {
-    Open();
-    const std::pair<int, int> windows[] = {{540, 960},   {1080, 1920}, {720, 1280},
-                                           {1080, 2400}, {390, 844},   {1024, 768}};
-    for (const auto& [width, height] : windows) {
-        Engine::OffscreenBackend backend(width, height);
-        Engine::Renderer& renderer = backend.GetRenderer();
-        Engine::PictureCache pictures(renderer);
-        const std::vector<Engine::PictureCache::Wanted> scenery =
-            zib::screens::Scenery::FirstPictures(renderer.PixelsPerCanvasUnit());
-        pictures.Anticipate(scenery);
-        // The landscape and the sky's pieces.
-        ASSERT_GE(pictures.AnticipatedCount(), 2);
-        Engine::DrawPass pass(renderer, nullptr, &pictures);
-        const Engine::Connection drawing = pass.AttachTo(loop);
-        loop.Step();
-        EXPECT_EQ(pictures.AnticipatedCount(), 0) << width << " x " << height;
-    }
-}
-
 class BrokenCatalogueTest : public StartSceneTest {
 protected:
     BrokenCatalogueTest()

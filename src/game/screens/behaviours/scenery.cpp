@@ -1,10 +1,8 @@
 #include "game/screens/behaviours/scenery.h"
 
-#include <cmath>
 #include <stdexcept>
 
 #include "engine/core/node.h"
-#include "engine/render/canvas_viewport.h"
 #include "engine/ui/image.h"
 #include "game/model/pack.h"
 #include "game/screens/behaviours/scenery_style.h"
@@ -55,26 +53,6 @@ void Scenery::Setup(const SceneryStyle& style) {
 Color Scenery::TitleInk() const {
     const float brightness = 0.2126f * _skyTop.r + 0.7152f * _skyTop.g + 0.0722f * _skyTop.b;
     return brightness < DarkSkyBrightness ? Palette::Cream : Palette::Ink;
-}
-
-std::vector<PictureCache::Wanted> Scenery::FirstPictures(float pixelsPerUnit) {
-    const SceneryStyle* style = SceneryStyleCollection::Default().GetStyle(0);
-    if (style == nullptr) {
-        return {};
-    }
-    // Rounded as the drawing rounds them: the landscape (an image) to the nearest pixel, the
-    // sky's pieces up.
-    std::vector<PictureCache::Wanted> pictures = {
-        {style->foreground,
-         static_cast<int>(std::lround(CanvasViewport::CanvasWidth * pixelsPerUnit)),
-         static_cast<int>(
-             std::lround(CanvasViewport::CanvasHeight * ForegroundHeightRatio * pixelsPerUnit))}};
-    for (const SkyPiece& piece : style->sky.pieces) {
-        pictures.push_back({piece.picture,
-                            static_cast<int>(std::ceil(piece.place.width * pixelsPerUnit)),
-                            static_cast<int>(std::ceil(piece.place.height * pixelsPerUnit))});
-    }
-    return pictures;
 }
 
 Scenery& Scenery::Create(Node& parent, std::string name) {

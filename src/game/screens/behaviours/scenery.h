@@ -1,9 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
-
-#include "engine/assets/picture_cache.h"
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -39,12 +36,6 @@ public:
     // The colour for words drawn straight on the sky (a screen's title): dark ink on a light
     // sky, cream on a dark one such as the night, so the title reads on every backdrop.
     Engine::Color TitleInk() const;
-
-    // The pictures of the look shown before any pack is chosen (Refresh without one, as the
-    // start screen does), at the pixel sizes a backdrop filling the canvas draws them at with
-    // `pixelsPerUnit` pixels per canvas unit, the largest first: a first start has them made
-    // while the rest of the game comes up.
-    static std::vector<Engine::PictureCache::Wanted> FirstPictures(float pixelsPerUnit);
 
     // The backdrop's template, filling `parent`, drawn behind what is added after it, with
     // the game's own styles.
