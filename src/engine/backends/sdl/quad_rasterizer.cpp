@@ -225,10 +225,26 @@ void QuadRasterizer::FillSolid(std::span<const SolidCorners> quads, const PixelS
             const int first = FirstCentreFrom(from, target.clipLeft, target.clipRight);
             const int count = FirstCentreFrom(to, target.clipLeft, target.clipRight) - first;
             if (count > 0) {
-                PixelBlender::BlendFill(triangle.tint, target.Row(row, first, count) + first,
-                                        count);
+                _spans.push_back({first, count, triangle.tint});
             }
         }
+        if (_spans.empty()) {
+            continue;
+        }
+        // The row's put-off colour goes under all of its spans at once, the gaps between
+        // them too (they get it when the frame ends otherwise), rather than span by span:
+        // keeping track of dozens of thin spans on one row cost more than the filling.
+        int low = _spans.front().first;
+        int high = low;
+        for (const RowSpan& span : _spans) {
+            low = std::min(low, span.first);
+            high = std::max(high, span.first + span.count);
+        }
+        std::uint32_t* pixels = target.Row(row, low, high - low);
+        for (const RowSpan& span : _spans) {
+            PixelBlender::BlendFill(span.tint, pixels + span.first, span.count);
+        }
+        _spans.clear();
     }
 }
 

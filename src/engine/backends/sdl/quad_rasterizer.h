@@ -86,6 +86,12 @@ private:
         int endRow = 0;
         PixelTint tint;
     };
+    // Pixels first to first + count - 1 of a row, and the colour blended over them.
+    struct RowSpan {
+        int first = 0;
+        int count = 0;
+        PixelTint tint;
+    };
     void AddSolidTriangle(const Vec2 (&points)[3], PixelTint tint, const PixelSurface& target);
 
     void DrawTriangle(const Vec2 (&points)[3], const Vec2 (&texels)[3], const TexelRect& source,
@@ -93,6 +99,7 @@ private:
 
     std::vector<std::uint32_t> _row;    // the texels of one row of pixels, before blending
     std::vector<SolidTriangle> _solid;  // FillSolid's triangles, kept for the next call
+    std::vector<RowSpan> _spans;        // FillSolid's spans on the row at hand
 };
 
 }  // namespace Engine
