@@ -95,32 +95,13 @@ void QuadRasterizer::DrawTriangle(const Vec2 (&points)[3], const Vec2 (&texels)[
         source.texels[source.y * source.pitch + source.x] == 0xffffffffu) {
         solid = tint;
     }
+    Edge edges[3];
+    SetEdges(points, edges);
     for (int row = firstRow; row < endRow; ++row) {
         const float y = static_cast<float>(row) + 0.5f;
-        // Where the row's centre line crosses the edges. An edge covers the rows from its
-        // lower end up to, not including, its upper end, and is always computed from its
-        // lower end, so the two triangles (and quads that share an edge) agree on it.
         float from = 0.0f;
         float to = 0.0f;
-        int crossings = 0;
-        for (int i = 0; i < 3; ++i) {
-            Vec2 a = points[i];
-            Vec2 b = points[(i + 1) % 3];
-            if (a.y > b.y) {
-                std::swap(a, b);
-            }
-            if (!(y >= a.y && y < b.y)) {
-                continue;
-            }
-            const float x = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
-            if (crossings++ == 0) {
-                from = to = x;
-            } else {
-                from = std::min(from, x);
-                to = std::max(to, x);
-            }
-        }
-        if (crossings < 2) {
+        if (!Crossings(edges, y, from, to)) {
             continue;
         }
         const int first = FirstCentreFrom(from, target.clipLeft, target.clipRight);
@@ -203,23 +184,9 @@ void QuadRasterizer::FillSolid(std::span<const SolidCorners> quads, const PixelS
             if (row < triangle.firstRow || row >= triangle.endRow) {
                 continue;
             }
-            // The crossings as DrawTriangle finds them, to the same bits.
             float from = 0.0f;
             float to = 0.0f;
-            int crossings = 0;
-            for (const Edge& edge : triangle.edges) {
-                if (!(y >= edge.a.y && y < edge.endY)) {
-                    continue;
-                }
-                const float x = edge.a.x + (y - edge.a.y) * edge.dx / edge.dy;
-                if (crossings++ == 0) {
-                    from = to = x;
-                } else {
-                    from = std::min(from, x);
-                    to = std::max(to, x);
-                }
-            }
-            if (crossings < 2) {
+            if (!Crossings(triangle.edges, y, from, to)) {
                 continue;
             }
             const int first = FirstCentreFrom(from, target.clipLeft, target.clipRight);
@@ -254,14 +221,7 @@ void QuadRasterizer::AddSolidTriangle(const Vec2 (&points)[3], PixelTint tint,
         return;
     }
     SolidTriangle triangle;
-    for (int i = 0; i < 3; ++i) {
-        Vec2 a = points[i];
-        Vec2 b = points[(i + 1) % 3];
-        if (a.y > b.y) {
-            std::swap(a, b);
-        }
-        triangle.edges[i] = {a, b.x - a.x, b.y - a.y, b.y};
-    }
+    SetEdges(points, triangle.edges);
     const float minY = std::min({points[0].y, points[1].y, points[2].y});
     const float maxY = std::max({points[0].y, points[1].y, points[2].y});
     triangle.firstRow = FirstCentreFrom(minY, target.clipTop, target.clipBottom);
@@ -270,6 +230,37 @@ void QuadRasterizer::AddSolidTriangle(const Vec2 (&points)[3], PixelTint tint,
     if (triangle.firstRow < triangle.endRow) {
         _solid.push_back(triangle);
     }
+}
+
+void QuadRasterizer::SetEdges(const Vec2 (&points)[3], Edge (&edges)[3]) {
+    for (int i = 0; i < 3; ++i) {
+        Vec2 a = points[i];
+        Vec2 b = points[(i + 1) % 3];
+        if (a.y > b.y) {
+            std::swap(a, b);
+        }
+        edges[i] = {a, b.x - a.x, b.y - a.y, b.y};
+    }
+}
+
+bool QuadRasterizer::Crossings(const Edge (&edges)[3], float y, float& from, float& to) {
+    // An edge covers the rows from its lower end up to, not including, its upper end, and is
+    // always computed from its lower end, so the two triangles (and quads that share an edge)
+    // agree on it.
+    int crossings = 0;
+    for (const Edge& edge : edges) {
+        if (!(y >= edge.a.y && y < edge.endY)) {
+            continue;
+        }
+        const float x = edge.a.x + (y - edge.a.y) * edge.dx / edge.dy;
+        if (crossings++ == 0) {
+            from = to = x;
+        } else {
+            from = std::min(from, x);
+            to = std::max(to, x);
+        }
+    }
+    return crossings >= 2;
 }
 
 }  // namespace Engine

@@ -73,7 +73,7 @@ public:
     void FillSolid(std::span<const SolidCorners> quads, const PixelSurface& target);
 
 private:
-    // A triangle's edge, lower end first (y down): `a` and the steps to the other end.
+    // A triangle's edge, lower end first (y down): `a`, the steps to the other end and its y.
     struct Edge {
         Vec2 a;
         float dx = 0.0f;
@@ -92,6 +92,11 @@ private:
         int count = 0;
         PixelTint tint;
     };
+    // The triangle's edges, each with its lower end first.
+    static void SetEdges(const Vec2 (&points)[3], Edge (&edges)[3]);
+    // Where the centre line of a row, y, crosses the edges, leftmost and rightmost; false
+    // when fewer than two edges cross it.
+    static bool Crossings(const Edge (&edges)[3], float y, float& from, float& to);
     void AddSolidTriangle(const Vec2 (&points)[3], PixelTint tint, const PixelSurface& target);
 
     void DrawTriangle(const Vec2 (&points)[3], const Vec2 (&texels)[3], const TexelRect& source,
