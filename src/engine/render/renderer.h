@@ -45,6 +45,12 @@ struct TexturedQuad {
     Color color;
 };
 
+// One solid quad of a batch: a ray of a sky.
+struct SolidQuad {
+    Quad quad;
+    Color color;
+};
+
 // An opaque rounded rectangle, in canvas units, that is drawn right over a shadow: the part
 // of the shadow it hides need not be drawn at all.
 struct OpaqueCover {
@@ -73,6 +79,13 @@ public:
                                      const OpaqueCover* cover) = 0;
     // A solid quad of any orientation (confetti pieces, bars across buttons).
     virtual void FillQuad(const Quad& quad, Color color) = 0;
+    // Many solid quads in one call, as FillQuad draws them one after another. A backend may
+    // draw them together, much faster for large thin ones crossing each other's rows.
+    virtual void FillQuads(std::span<const SolidQuad> quads) {
+        for (const SolidQuad& piece : quads) {
+            FillQuad(piece.quad, piece.color);
+        }
+    }
     // Draws the whole texture (or the source sub-rectangle, in texture pixels, when given)
     // into the quad, multiplied by tint.
     virtual void DrawTexture(TextureId texture, const Quad& destination, Color tint,

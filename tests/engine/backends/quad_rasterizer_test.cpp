@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <span>
 #include <vector>
 
 #include "engine/backends/offscreen/offscreen_backend.h"
+#include "engine/backends/sdl/put_off_rows.h"
 
 namespace Engine {
 namespace {
@@ -158,6 +160,75 @@ TEST_F(QuadRasterizerTest, SolidQuadsBlendAsWhitePicturesWithTheirTint) {
     }
 }
 
+// Solid quads filled together, a row at a time, blend to exactly the pixels of drawing them
+// one after another: overlapping ones in the order given (a translucent red over green is
+// not green over red), long slivers a pixel or less wide (a ray's smoothed edge), with a clip
+// and over rows whose clear colour is put off. Quads with no area, no opacity or corners out
+// of reach are left out as Draw leaves them out.
+TEST_F(QuadRasterizerTest, SolidQuadsFilledTogetherGiveThePixelsOfDrawingThemInTurn) {
+    const std::uint32_t white = 0xffffffffu;
+    std::vector<SolidCorners> quads;
+    const auto turned = [&quads](Vec2 centre, float side, float degrees, PixelTint tint) {
+        SolidCorners quad{{}, tint};
+        Turned(centre, side, degrees, quad.corners);
+        quads.push_back(quad);
+    };
+    turned({30.2f, 28.7f}, 30.0f, 20.0f, {255, 0, 0, 128});
+    turned({36.0f, 34.3f}, 26.0f, -35.0f, {0, 255, 0, 140});
+    turned({20.0f, 40.0f}, 18.0f, 60.0f, {30, 60, 250, 255});
+    // Slivers from near a corner out past the surface, half a pixel and a pixel wide, one
+    // over the other.
+    quads.push_back(
+        {{{3.0f, 2.0f}, {3.4f, 1.6f}, {90.4f, 70.6f}, {90.0f, 71.0f}}, {255, 255, 255, 23}});
+    quads.push_back(
+        {{{2.6f, 2.4f}, {3.4f, 1.6f}, {90.4f, 70.6f}, {89.6f, 71.4f}}, {255, 200, 0, 12}});
+    quads.push_back({{{10, 10}, {20, 20}, {30, 30}, {10, 10}}, {255, 255, 255, 255}});  // a line
+    quads.push_back({{{5, 5}, {5, 60}, {60, 60}, {60, 5}}, {255, 255, 255, 0}});        // clear
+    quads.push_back({{{5, 5}, {5, 60}, {2e7f, 60}, {60, 5}}, {255, 255, 255, 255}});    // too far
+    // A quad whose fourth corner is its first: a triangle, as a ray's tip is drawn.
+    quads.push_back({{{32, 32}, {50, 8}, {58, 20}, {32, 32}}, {90, 10, 200, 77}});
+
+    struct Case {
+        const char* name;
+        int left, top, right, bottom;
+        bool putOff;
+    };
+    for (const Case& c :
+         {Case{"whole surface", 0, 0, Size, Size, false}, Case{"clipped", 7, 11, 45, 50, false},
+          Case{"put-off clear", 0, 0, Size, Size, true},
+          Case{"clipped, put-off clear", 3, 20, 61, 40, true}}) {
+        SCOPED_TRACE(c.name);
+        const auto draw = [&](bool together) {
+            std::fill(_pixels.begin(), _pixels.end(), 0xff224466u);
+            PutOffRows putOff;
+            putOff.Reset(Size, Size, 0xff806040u);
+            PixelSurface surface = Surface(c.left, c.top, c.right, c.bottom);
+            surface.putOff = c.putOff ? &putOff : nullptr;
+            if (together) {
+                _rasterizer.FillSolid(quads, surface);
+            } else {
+                for (const SolidCorners& quad : quads) {
+                    _rasterizer.Draw(quad.corners, {&white, 1, 0, 0, 1, 1}, quad.tint, surface);
+                }
+            }
+            if (c.putOff) {
+                for (int y = 0; y < Size; ++y) {
+                    putOff.Finish(_pixels.data() + y * Size, y);
+                }
+            }
+            return _pixels;
+        };
+        const std::vector<std::uint32_t> inTurn = draw(false);
+        EXPECT_EQ(draw(true), inTurn);
+        // The case draws something, and the order of blending shows in it.
+        const std::uint32_t untouched = c.putOff ? 0xff806040u : 0xff224466u;
+        EXPECT_NE(std::count(inTurn.begin(), inTurn.end(), untouched), Size * Size);
+        std::swap(quads[0], quads[1]);
+        EXPECT_NE(draw(true), inTurn);
+        std::swap(quads[0], quads[1]);
+    }
+}
+
 TEST_F(QuadRasterizerTest, NothingIsDrawnOutsideTheClip) {
     const std::uint32_t white = 0xffffffffu;
     Vec2 corners[4];
@@ -199,6 +270,46 @@ TEST(OffscreenTurnedDrawingTest, TurnedPicturesAndFillsLandInPlace) {
     EXPECT_TRUE(is(backend.PixelAt(400, 760), 0, 0.5f, 0));
     EXPECT_TRUE(is(backend.PixelAt(360, 720), 0, 0, 0));
     renderer.DestroyTexture(texture);
+}
+
+// Through the offscreen renderer, a batch of solid quads, turned and upright, overlapping,
+// comes out as the same quads filled one by one.
+TEST(OffscreenTurnedDrawingTest, SolidQuadsInOneCallLookAsFilledOneByOne) {
+    const std::vector<SolidQuad> quads = {
+        {{{300, 300}, {100, 900}, {700, 1500}, {900, 700}}, {1, 0, 0, 0.5f}},
+        {Quad::FromRect({200, 400, 500, 700}), {0, 0, 1, 0.6f}},
+        {{{250, 200}, {260, 210}, {1000, 1800}, {990, 1790}}, {1, 1, 1, 0.3f}},
+        {{{500, 500}, {400, 1200}, {800, 1000}, {500, 500}}, {0, 1, 0, 0.4f}}};
+    const auto draw = [&quads](bool together) {
+        OffscreenBackend backend(108, 192);
+        Renderer& renderer = backend.GetRenderer();
+        renderer.BeginFrame(Color::FromRgba8(20, 40, 60));
+        if (together) {
+            renderer.FillQuads(quads);
+        } else {
+            for (const SolidQuad& piece : quads) {
+                renderer.FillQuad(piece.quad, piece.color);
+            }
+        }
+        renderer.EndFrame();
+        std::vector<Color> pixels;
+        for (int y = 0; y < backend.Height(); ++y) {
+            for (int x = 0; x < backend.Width(); ++x) {
+                pixels.push_back(backend.PixelAt(x, y));
+            }
+        }
+        return pixels;
+    };
+    const std::vector<Color> oneByOne = draw(false);
+    const std::vector<Color> together = draw(true);
+    ASSERT_EQ(together.size(), oneByOne.size());
+    for (std::size_t i = 0; i < together.size(); ++i) {
+        ASSERT_TRUE(together[i] == oneByOne[i]) << "pixel " << i % 108 << "," << i / 108;
+    }
+    // The blue rectangle lies over the red quad where they meet, not under it.
+    const Color meeting = oneByOne[static_cast<std::size_t>(192 - 60) * 108 + 40];
+    EXPECT_GT(meeting.b, meeting.r);
+    EXPECT_GT(meeting.r, 0.1f);
 }
 
 }  // namespace

@@ -23,20 +23,33 @@ std::int64_t Fixed(float value) {
     return static_cast<std::int64_t>(scaled >= 0.0 ? scaled + 0.5 : scaled - 0.5);
 }
 
+// Corners beyond any screen are a caller's mistake; such a quad is left out rather than let
+// the rasterizer's arithmetic overflow.
+bool WithinReach(const Vec2 (&corners)[4]) {
+    constexpr float limit = 1e6f;
+    return std::all_of(std::begin(corners), std::end(corners), [](const Vec2& corner) {
+        return std::abs(corner.x) < limit && std::abs(corner.y) < limit;
+    });
+}
+
+// Twice the triangle's signed area; too small a one (or not a number) covers nothing.
+float Determinant(const Vec2 (&points)[3]) {
+    const Vec2 e1{points[1].x - points[0].x, points[1].y - points[0].y};
+    const Vec2 e2{points[2].x - points[0].x, points[2].y - points[0].y};
+    return e1.x * e2.y - e1.y * e2.x;
+}
+
+bool HasArea(float determinant) {
+    return std::abs(determinant) > 1e-6f;
+}
+
 }  // namespace
 
 void QuadRasterizer::Draw(const Vec2 (&corners)[4], const TexelRect& source, PixelTint tint,
                           const PixelSurface& target) {
-    if (source.texels == nullptr || source.width <= 0 || source.height <= 0 || tint.a == 0) {
+    if (source.texels == nullptr || source.width <= 0 || source.height <= 0 || tint.a == 0 ||
+        !WithinReach(corners)) {
         return;
-    }
-    // Corners beyond any screen are a caller's mistake; they are left out rather than let
-    // the arithmetic below overflow.
-    constexpr float limit = 1e6f;
-    for (const Vec2& corner : corners) {
-        if (!(std::abs(corner.x) < limit && std::abs(corner.y) < limit)) {
-            return;
-        }
     }
     const float left = static_cast<float>(source.x);
     const float right = static_cast<float>(source.x + source.width);
@@ -54,9 +67,9 @@ void QuadRasterizer::DrawTriangle(const Vec2 (&points)[3], const Vec2 (&texels)[
                                   const PixelSurface& target) {
     const Vec2 e1{points[1].x - points[0].x, points[1].y - points[0].y};
     const Vec2 e2{points[2].x - points[0].x, points[2].y - points[0].y};
-    const float det = e1.x * e2.y - e1.y * e2.x;
-    if (!(std::abs(det) > 1e-6f)) {
-        return;  // no area (or not a number): nothing is covered
+    const float det = Determinant(points);
+    if (!HasArea(det)) {
+        return;
     }
     // Texel coordinates are an affine function of the pixel position over the triangle.
     const Vec2 d1{texels[1].x - texels[0].x, texels[1].y - texels[0].y};
@@ -82,32 +95,13 @@ void QuadRasterizer::DrawTriangle(const Vec2 (&points)[3], const Vec2 (&texels)[
         source.texels[source.y * source.pitch + source.x] == 0xffffffffu) {
         solid = tint;
     }
+    Edge edges[3];
+    SetEdges(points, edges);
     for (int row = firstRow; row < endRow; ++row) {
         const float y = static_cast<float>(row) + 0.5f;
-        // Where the row's centre line crosses the edges. An edge covers the rows from its
-        // lower end up to, not including, its upper end, and is always computed from its
-        // lower end, so the two triangles (and quads that share an edge) agree on it.
         float from = 0.0f;
         float to = 0.0f;
-        int crossings = 0;
-        for (int i = 0; i < 3; ++i) {
-            Vec2 a = points[i];
-            Vec2 b = points[(i + 1) % 3];
-            if (a.y > b.y) {
-                std::swap(a, b);
-            }
-            if (!(y >= a.y && y < b.y)) {
-                continue;
-            }
-            const float x = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
-            if (crossings++ == 0) {
-                from = to = x;
-            } else {
-                from = std::min(from, x);
-                to = std::max(to, x);
-            }
-        }
-        if (crossings < 2) {
+        if (!Crossings(edges, y, from, to)) {
             continue;
         }
         const int first = FirstCentreFrom(from, target.clipLeft, target.clipRight);
@@ -163,6 +157,110 @@ void QuadRasterizer::DrawTriangle(const Vec2 (&points)[3], const Vec2 (&texels)[
         PixelBlender::BlendModulated(_row.data(), target.Row(row, first, count) + first, count,
                                      tint);
     }
+}
+
+void QuadRasterizer::FillSolid(std::span<const SolidCorners> quads, const PixelSurface& target) {
+    _solid.clear();
+    for (const SolidCorners& quad : quads) {
+        if (quad.tint.a == 0 || !WithinReach(quad.corners)) {
+            continue;
+        }
+        const Vec2(&c)[4] = quad.corners;
+        AddSolidTriangle({c[0], c[1], c[2]}, quad.tint, target);
+        AddSolidTriangle({c[0], c[2], c[3]}, quad.tint, target);
+    }
+    if (_solid.empty()) {
+        return;
+    }
+    int firstRow = _solid.front().firstRow;
+    int endRow = _solid.front().endRow;
+    for (const SolidTriangle& triangle : _solid) {
+        firstRow = std::min(firstRow, triangle.firstRow);
+        endRow = std::max(endRow, triangle.endRow);
+    }
+    for (int row = firstRow; row < endRow; ++row) {
+        const float y = static_cast<float>(row) + 0.5f;
+        for (const SolidTriangle& triangle : _solid) {
+            if (row < triangle.firstRow || row >= triangle.endRow) {
+                continue;
+            }
+            float from = 0.0f;
+            float to = 0.0f;
+            if (!Crossings(triangle.edges, y, from, to)) {
+                continue;
+            }
+            const int first = FirstCentreFrom(from, target.clipLeft, target.clipRight);
+            const int count = FirstCentreFrom(to, target.clipLeft, target.clipRight) - first;
+            if (count > 0) {
+                _spans.push_back({first, count, triangle.tint});
+            }
+        }
+        if (_spans.empty()) {
+            continue;
+        }
+        // The row's put-off colour goes under all of its spans at once, the gaps between
+        // them too (they get it when the frame ends otherwise), rather than span by span:
+        // keeping track of dozens of thin spans on one row cost more than the filling.
+        int low = _spans.front().first;
+        int high = low;
+        for (const RowSpan& span : _spans) {
+            low = std::min(low, span.first);
+            high = std::max(high, span.first + span.count);
+        }
+        std::uint32_t* pixels = target.Row(row, low, high - low);
+        for (const RowSpan& span : _spans) {
+            PixelBlender::BlendFill(span.tint, pixels + span.first, span.count);
+        }
+        _spans.clear();
+    }
+}
+
+void QuadRasterizer::AddSolidTriangle(const Vec2 (&points)[3], PixelTint tint,
+                                      const PixelSurface& target) {
+    if (!HasArea(Determinant(points))) {
+        return;
+    }
+    SolidTriangle triangle;
+    SetEdges(points, triangle.edges);
+    const float minY = std::min({points[0].y, points[1].y, points[2].y});
+    const float maxY = std::max({points[0].y, points[1].y, points[2].y});
+    triangle.firstRow = FirstCentreFrom(minY, target.clipTop, target.clipBottom);
+    triangle.endRow = FirstCentreFrom(maxY, target.clipTop, target.clipBottom);
+    triangle.tint = tint;
+    if (triangle.firstRow < triangle.endRow) {
+        _solid.push_back(triangle);
+    }
+}
+
+void QuadRasterizer::SetEdges(const Vec2 (&points)[3], Edge (&edges)[3]) {
+    for (int i = 0; i < 3; ++i) {
+        Vec2 a = points[i];
+        Vec2 b = points[(i + 1) % 3];
+        if (a.y > b.y) {
+            std::swap(a, b);
+        }
+        edges[i] = {a, b.x - a.x, b.y - a.y, b.y};
+    }
+}
+
+bool QuadRasterizer::Crossings(const Edge (&edges)[3], float y, float& from, float& to) {
+    // An edge covers the rows from its lower end up to, not including, its upper end, and is
+    // always computed from its lower end, so the two triangles (and quads that share an edge)
+    // agree on it.
+    int crossings = 0;
+    for (const Edge& edge : edges) {
+        if (!(y >= edge.a.y && y < edge.endY)) {
+            continue;
+        }
+        const float x = edge.a.x + (y - edge.a.y) * edge.dx / edge.dy;
+        if (crossings++ == 0) {
+            from = to = x;
+        } else {
+            from = std::min(from, x);
+            to = std::max(to, x);
+        }
+    }
+    return crossings >= 2;
 }
 
 }  // namespace Engine

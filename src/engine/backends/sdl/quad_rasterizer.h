@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/backends/sdl/pixel_blender.h"
@@ -46,6 +47,12 @@ struct PixelSurface {
     }
 };
 
+// A solid quad in surface pixels, corners in QuadRasterizer::Draw's order, and its colour.
+struct SolidCorners {
+    Vec2 corners[4];
+    PixelTint tint;
+};
+
 // Draws turned or sheared textured quads (particles, turned pictures) straight into a
 // software surface: each pixel whose centre is inside the quad takes its nearest texel, tinted
 // and blended by PixelBlender's modulated rule, a row at a time. The quad is two triangles,
@@ -58,11 +65,46 @@ public:
     void Draw(const Vec2 (&corners)[4], const TexelRect& source, PixelTint tint,
               const PixelSurface& target);
 
+    // The same pixels as drawing each quad in turn as a solid one (one white texel tinted),
+    // but a row at a time for all of them: each row is visited once, while it is at hand,
+    // instead of once per quad, which for long thin quads crossing the whole surface (a
+    // sky's rays and their smoothed edges) is most of the cost. Where quads overlap, a pixel
+    // is blended by them in the order given.
+    void FillSolid(std::span<const SolidCorners> quads, const PixelSurface& target);
+
 private:
+    // A triangle's edge, lower end first (y down): `a`, the steps to the other end and its y.
+    struct Edge {
+        Vec2 a;
+        float dx = 0.0f;
+        float dy = 0.0f;
+        float endY = 0.0f;
+    };
+    struct SolidTriangle {
+        Edge edges[3];
+        int firstRow = 0;
+        int endRow = 0;
+        PixelTint tint;
+    };
+    // Pixels first to first + count - 1 of a row, and the colour blended over them.
+    struct RowSpan {
+        int first = 0;
+        int count = 0;
+        PixelTint tint;
+    };
+    // The triangle's edges, each with its lower end first.
+    static void SetEdges(const Vec2 (&points)[3], Edge (&edges)[3]);
+    // Where the centre line of a row, y, crosses the edges, leftmost and rightmost; false
+    // when fewer than two edges cross it.
+    static bool Crossings(const Edge (&edges)[3], float y, float& from, float& to);
+    void AddSolidTriangle(const Vec2 (&points)[3], PixelTint tint, const PixelSurface& target);
+
     void DrawTriangle(const Vec2 (&points)[3], const Vec2 (&texels)[3], const TexelRect& source,
                       PixelTint tint, const PixelSurface& target);
 
-    std::vector<std::uint32_t> _row;  // the texels of one row of pixels, before blending
+    std::vector<std::uint32_t> _row;    // the texels of one row of pixels, before blending
+    std::vector<SolidTriangle> _solid;  // FillSolid's triangles, kept for the next call
+    std::vector<RowSpan> _spans;        // FillSolid's spans on the row at hand
 };
 
 }  // namespace Engine

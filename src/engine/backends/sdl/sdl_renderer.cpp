@@ -720,6 +720,36 @@ void SdlRenderer::FillQuad(const Quad& quad, Color color) {
     SDL_RenderGeometry(_renderer, nullptr, vertices, 4, QuadIndices, 6);
 }
 
+void SdlRenderer::FillQuads(std::span<const SolidQuad> quads) {
+    if (_target == nullptr) {
+        Renderer::FillQuads(quads);  // SDL's geometry, quad by quad
+        return;
+    }
+    // Turned quads are rasterized together; an upright one, filled as a rectangle, first
+    // draws the ones before it, so that overlapping pieces blend in the order given.
+    const auto drawRun = [this] {
+        _rasterizer.FillSolid(_solidRun, TargetSurface());
+        _solidRun.clear();
+    };
+    _solidRun.clear();
+    for (const SolidQuad& piece : quads) {
+        if (piece.color.a <= 0.0f) {
+            continue;
+        }
+        if (piece.quad.IsAxisAligned()) {
+            drawRun();
+            FillQuad(piece.quad, piece.color);
+            continue;
+        }
+        const Quad& quad = piece.quad;
+        _solidRun.push_back(
+            {{_viewport.CanvasToPixel(quad.bottomLeft), _viewport.CanvasToPixel(quad.topLeft),
+              _viewport.CanvasToPixel(quad.topRight), _viewport.CanvasToPixel(quad.bottomRight)},
+             ToTint(piece.color)});
+    }
+    drawRun();
+}
+
 void SdlRenderer::DrawTexture(TextureId texture, const Quad& destination, Color tint,
                               const Rect* sourcePixels) {
     const auto found = _textures.find(texture.value);

@@ -37,6 +37,7 @@ public:
     void FillSoftRoundedRect(const Rect& rect, float cornerRadius, float blur, Color color,
                              const OpaqueCover* cover) override;
     void FillQuad(const Quad& quad, Color color) override;
+    void FillQuads(std::span<const SolidQuad> quads) override;
     void DrawTexture(TextureId texture, const Quad& destination, Color tint,
                      const Rect* sourcePixels = nullptr) override;
     void DrawTexturedQuads(TextureId texture, std::span<const TexturedQuad> quads) override;
@@ -160,6 +161,7 @@ private:
     std::size_t _cornerBytes = 0;
     std::uint64_t _cornerUses = 0;
     QuadRasterizer _rasterizer;
+    std::vector<SolidCorners> _solidRun;  // FillQuads' turned quads waiting to be drawn together
     StretchBlitter _stretcher;
     std::vector<SDL_Rect> _pieces;      // scratch of SubtractHoles
     std::vector<SDL_Vertex> _vertices;  // scratch, reused between batches

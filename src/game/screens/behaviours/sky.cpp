@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "engine/assets/picture_cache.h"
 #include "engine/core/node.h"
@@ -105,9 +106,11 @@ void Sky::DrawRays(DrawContext& context, const Rect& local, float pixelsPerLocal
         const Rect point = ToLocal(local, {design.x, design.y, 0.0f, 0.0f});
         return Vec2{point.x, point.y};
     };
+    // Every wedge and edge band is drawn in one call: the renderer then goes over the screen
+    // once for all of them rather than once for each of these long thin pieces.
+    std::vector<SolidQuad> pieces;
     const auto fill = [&](Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color color) {
-        context.renderer.FillQuad(MapQuad(context.localToWorld, {at(a), at(b), at(c), at(d)}),
-                                  color);
+        pieces.push_back({MapQuad(context.localToWorld, {at(a), at(b), at(c), at(d)}), color});
     };
     // Half a device pixel in design units. Each edge is smoothed by a band a pixel wide at
     // half the ray's colour, and the ray's own triangle stops where the band starts.
@@ -162,6 +165,7 @@ void Sky::DrawRays(DrawContext& context, const Rect& local, float pixelsPerLocal
             }
         }
     }
+    context.renderer.FillQuads(pieces);
 }
 
 void Sky::DrawPieces(DrawContext& context, const Rect& local, float pixelsPerLocal) const {
