@@ -324,11 +324,9 @@ PictureCache::Entry* PictureCache::Store(const Key& key, const std::filesystem::
     EvictFor(PixelBytes(decoded.width, decoded.height));
     if (decoded.surface != nullptr) {
         decoded.pixels = PackedRgbaPixels(decoded.surface.get());
-        if (decoded.pixels.empty()) {
-            decoded.error = SDL_GetError();
-        }
         decoded.surface.reset();
         if (decoded.pixels.empty()) {
+            decoded.error = SDL_GetError();
             return unreadable();
         }
     }

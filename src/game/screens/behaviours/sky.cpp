@@ -108,6 +108,9 @@ void Sky::DrawRays(DrawContext& context, const Rect& local, float pixelsPerLocal
     };
     // Every wedge and edge band is drawn in one call: the renderer then goes over the screen
     // once for all of them rather than once for each of these long thin pieces.
+    if (_look.rays.empty()) {
+        return;
+    }
     std::vector<SolidQuad> pieces;
     const auto fill = [&](Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color color) {
         pieces.push_back({MapQuad(context.localToWorld, {at(a), at(b), at(c), at(d)}), color});
